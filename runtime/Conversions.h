@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Conversions between doubles and texts, shared by the formula engine and the windows.
+// Texts are UTF-16 code units; the decimal point is always "." and digits are never
+// grouped, whatever the user's locale.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zirazez {
+
+// Reads the longest leading decimal number of the text: an optional "-", digits with at
+// most one ".", and an optional exponent ("E" or "e", an optional sign, digits); the rest
+// of the text is ignored. A text that does not begin with such a number gives 0. The value
+// is the double nearest to the decimal number; a number too small for a double gives 0 or a
+// subnormal. Gives nothing for a number too large for a double.
+std::optional<double> NumberFromText(std::u16string_view text);
+
+// The general text form of a double, as C's "%.15G" in the C locale writes it: 15
+// significant digits, trailing zeros dropped, plain notation for decimal exponents from -4
+// to 14 and otherwise a mantissa with an exponent ("1E+15", "1.5E-07"). A negative zero is
+// written "0". NumberFromText reads every such text back.
+std::u16string TextFromNumber(double value);
+
+// As TextFromNumber, with one space in front of a value that is not negative.
+std::u16string SignedTextFromNumber(double value);
+
+// The number in decimal digits, with zeros in front up to at least `count` digits.
+std::u16string PaddedDigits(std::uint16_t number, int count);
+
+} // namespace zirazez
