@@ -64,11 +64,7 @@ TEST(NumberFromText, ReadsTheLeadingDecimalNumber)
 TEST(NumberFromText, FailsOnlyOnOverflow)
 {
     const std::u16string overflowing[] = {
-        u"1E+400",
-        u"-1E+400",
-        u"1.79769313486232E+308",
-        std::u16string(400, u'9'),
-        u"0.001E+312",
+        u"1E+400", u"-1E+400", u"1.79769313486232E+308", std::u16string(400, u'9'), u"0.001E+312",
     };
     for (const auto& text : overflowing) {
         SCOPED_TRACE(narrow(text));
@@ -123,8 +119,15 @@ TEST(TextFromNumber, WritesFifteenSignificantDigits)
 TEST(TextFromNumber, IsReadBackToTheValueShown)
 {
     // Each value's text holds at most 15 digits, so reading it back gives the value itself.
-    const double values[] = {0.3, 612.5, 1e15, 1.5e-7, -2.5e20, 123456789012345.0, 1e-300,
-                             4.94065645841247e-324, 1.23456789012345e300};
+    const double values[] = {0.3,
+                             612.5,
+                             1e15,
+                             1.5e-7,
+                             -2.5e20,
+                             123456789012345.0,
+                             1e-300,
+                             4.94065645841247e-324,
+                             1.23456789012345e300};
     for (double v : values) {
         const std::u16string text = TextFromNumber(v);
         SCOPED_TRACE(narrow(text));
@@ -137,12 +140,8 @@ TEST(TextFromNumber, IsReadBackToTheValueShown)
 TEST(SignedTextFromNumber, PutsASpaceBeforeAValueThatIsNotNegative)
 {
     const WriteCase cases[] = {
-        {"positive", 5, u" 5"},
-        {"negative", -5, u"-5"},
-        {"zero", 0, u" 0"},
-        {"negative_zero", -0.0, u" 0"},
-        {"fraction", 12.5, u" 12.5"},
-        {"exponent", 1e20, u" 1E+20"},
+        {"positive", 5, u" 5"},         {"negative", -5, u"-5"},      {"zero", 0, u" 0"},
+        {"negative_zero", -0.0, u" 0"}, {"fraction", 12.5, u" 12.5"}, {"exponent", 1e20, u" 1E+20"},
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,8 +158,8 @@ TEST(PaddedDigits, PadsWithZerosUpToTheCount)
         const char* text;
     };
     const Case cases[] = {
-        {1, 2, "01"}, {26, 4, "0026"}, {123, 2, "123"}, {0, 1, "0"},
-        {0, 4, "0000"}, {1, 1, "1"}, {65535, 4, "65535"}, {7, 0, "7"},
+        {1, 2, "01"},   {26, 4, "0026"}, {123, 2, "123"},     {0, 1, "0"},
+        {0, 4, "0000"}, {1, 1, "1"},     {65535, 4, "65535"}, {7, 0, "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Windows of the program and their lifetime.
+//
+// Every window is a Form, and each kind of Form exists at most once: the Forms registry
+// reaches it by its type. Any use of a window that is not loaded, other than unloading it,
+// loads it first: the registry creates it and runs its load(), and it stays hidden unless it
+// is being shown. Unloading runs unload() and destroys the window; a later use loads it
+// afresh. Closing a window by its title bar unloads it too, unless the window is disabled,
+// which takes no input. When the last loaded window is unloaded the registry says so through
+// allUnloaded(), which ends the program.
+//
+// A Form also has the default and cancel buttons that dialogs have: Return and the keypad's
+// Enter press the default button, Escape presses the cancel button, and while the focus is
+// on another command button Return and Enter press that button instead.
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <typeindex>
+
+namespace zirazez::runtime {
+
+class Forms;
+class Services;
+
+class Form : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form(Forms& forms);
+    ~Form() override;
+
+    Forms& forms() const { return m_forms; }
+    Services& services() const;
+
+    // Load and Unload handlers; the registry runs them.
+    virtual void load() {}
+    virtual void unload() {}
+
+    // The button that Return presses, and the one that Escape presses; none by default.
+    void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
+    void setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
+    QAbstractButton* defaultButton() const { return m_defaultButton; }
+    QAbstractButton* cancelButton() const { return m_cancelButton; }
+
+    // The client area's size, in twips. Fixes the size, so the user cannot resize the window.
+    void setFixedClientSizeTwips(int width, int height);
+
+signals:
+    // After each change of the window's size.
+    void resized();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool pressForKey(QKeyEvent* event);
+
+    Forms& m_forms;
+    QPointer<QAbstractButton> m_defaultButton;
+    QPointer<QAbstractButton> m_cancelButton;
+};
+
+class Forms : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Forms(Services& services);
+    ~Forms() override;
+
+    Services& services() const { return m_services; }
+
+    // The window of type F, loaded hidden first when it is not loaded.
+    template <class F>
+    F& get()
+    {
+        if (F* form = find<F>())
+            return *form;
+        F* form = new F(*this);
+        add(typeid(F), form);
+        form->load();
+        return *form;
+    }
+
+    // The window of type F when it is loaded; never loads it.
+    template <class F>
+    F* find() const
+    {
+        const auto it = m_loaded.find(typeid(F));
+        return it == m_loaded.end() ? nullptr : static_cast<F*>(it->second.data());
+    }
+
+    // Shows the window of type F without waiting, loading it first when needed. Showing a
+    // window that is loaded only makes it visible.
+    template <class F>
+    F& show()
+    {
+        F& form = get<F>();
+        showForm(form);
+        return form;
+    }
+
+    // Unloads the window of type F when it is loaded; does nothing otherwise.
+    template <class F>
+    void unload()
+    {
+        if (F* form = find<F>())
+            unload(*form);
+    }
+    void unload(Form& form);
+
+    bool isLoaded(const Form& form) const;
+    bool anyLoaded() const { return !m_loaded.empty(); }
+
+signals:
+    // The last loaded window has been unloaded.
+    void allUnloaded();
+
+private:
+    void add(std::type_index type, Form* form);
+    static void showForm(Form& form);
+
+    Services& m_services;
+    std::map<std::type_index, QPointer<Form>> m_loaded;
+    int m_unloading = 0;
+};
+
+} // namespace zirazez::runtime

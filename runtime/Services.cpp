@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/Services.h"
+
+#include "runtime/ProgramInfo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+namespace zirazez::runtime {
+
+ProgramInfo ProgramInfo::fromBuild()
+{
+    ProgramInfo info;
+    info.productName = QString::fromUtf16(build::ProductName);
+    info.title = QString::fromUtf16(build::Title);
+    info.versionMajor = build::VersionMajor;
+    info.versionMinor = build::VersionMinor;
+    info.versionRevision = build::VersionRevision;
+    info.folder = QCoreApplication::applicationDirPath();
+    return info;
+}
+
+Services::Services() : m_info(ProgramInfo::fromBuild()) {}
+
+Services::Services(ProgramInfo info) : m_info(std::move(info)) {}
+
+Services::~Services() = default;
+
+void Services::clearClipboard()
+{
+    QGuiApplication::clipboard()->clear();
+}
+
+void Services::setClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString Services::clipboardText() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText())
+        return {};
+    return data->text();
+}
+
+void Services::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace zirazez::runtime

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// The window lifetime rules and the default and cancel buttons, on small windows of the
+// test's own.
+
+#include "runtime/Forms.h"
+#include "runtime/Layout.h"
+#include "runtime/Services.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using zirazez::runtime::Form;
+using zirazez::runtime::Forms;
+using zirazez::runtime::Services;
+
+namespace {
+
+// A window that counts its Load and Unload handlers and the presses of its three buttons.
+class CountingForm : public Form
+{
+public:
+    explicit CountingForm(Forms& forms) : Form(forms)
+    {
+        auto* layout = new QVBoxLayout(this);
+        text = new QPlainTextEdit(this);
+        defaultButton = new QPushButton(QStringLiteral("default"), this);
+        cancelButton = new QPushButton(QStringLiteral("cancel"), this);
+        otherButton = new QPushButton(QStringLiteral("other"), this);
+        for (QWidget* w : {static_cast<QWidget*>(text), static_cast<QWidget*>(defaultButton),
+                           static_cast<QWidget*>(cancelButton), static_cast<QWidget*>(otherButton)})
+            layout->addWidget(w);
+        setDefaultButton(defaultButton);
+        setCancelButton(cancelButton);
+        connect(defaultButton, &QPushButton::clicked, this, [this] { ++defaultPresses; });
+        connect(cancelButton, &QPushButton::clicked, this, [this] { ++cancelPresses; });
+        connect(otherButton, &QPushButton::clicked, this, [this] { ++otherPresses; });
+        ++constructed;
+    }
+
+    void load() override { ++loads; }
+    void unload() override { ++unloads; }
+
+    static inline int constructed = 0;
+    static inline int loads = 0;
+    static inline int unloads = 0;
+    int defaultPresses = 0;
+    int cancelPresses = 0;
+    int otherPresses = 0;
+    QPlainTextEdit* text;
+    QPushButton* defaultButton;
+    QPushButton* cancelButton;
+    QPushButton* otherButton;
+};
+
+// A second kind of window, whose Unload takes the first one down with it.
+class OwnerForm : public Form
+{
+public:
+    using Form::Form;
+    void unload() override { forms().unload<CountingForm>(); }
+};
+
+} // namespace
+
+class FormsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        CountingForm::constructed = 0;
+        CountingForm::loads = 0;
+        CountingForm::unloads = 0;
+    }
+
+    void useLoadsOnceAndHidden()
+    {
+        Services services;
+        Forms forms(services);
+        QVERIFY(forms.find<CountingForm>() == nullptr);
+        CountingForm& first = forms.get<CountingForm>();
+        CountingForm& second = forms.get<CountingForm>();
+        QCOMPARE(&first, &second);
+        QCOMPARE(CountingForm::constructed, 1);
+        QCOMPARE(CountingForm::loads, 1);
+        QVERIFY(!first.isVisible());
+    }
+
+    void showingALoadedWindowOnlyMakesItVisible()
+    {
+        Services services;
+        Forms forms(services);
+        forms.get<CountingForm>();
+        CountingForm& shown = forms.show<CountingForm>();
+        QVERIFY(shown.isVisible());
+        forms.show<CountingForm>();
+        QCOMPARE(CountingForm::loads, 1);
+    }
+
+    void unloadDestroysAndALaterUseLoadsAfresh()
+    {
+        Services services;
+        Forms forms(services);
+        QPointer<CountingForm> first = &forms.show<CountingForm>();
+        forms.unload<CountingForm>();
+        QCOMPARE(CountingForm::unloads, 1);
+        QVERIFY(forms.find<CountingForm>() == nullptr);
+        QVERIFY(!first->isVisible());
+        QTRY_VERIFY(first.isNull());
+
+        forms.get<CountingForm>();
+        QCOMPARE(CountingForm::loads, 2);
+    }
+
+    void unloadingAWindowThatIsNotLoadedDoesNothing()
+    {
+        Services services;
+        Forms forms(services);
+        QSignalSpy ended(&forms, &Forms::allUnloaded);
+        forms.unload<CountingForm>();
+        QCOMPARE(CountingForm::constructed, 0);
+        QCOMPARE(CountingForm::unloads, 0);
+        QCOMPARE(ended.count(), 0);
+    }
+
+    void theRunEndsWithTheLastLoadedWindow()
+    {
+        Services services;
+        Forms forms(services);
+        QSignalSpy ended(&forms, &Forms::allUnloaded);
+        forms.show<OwnerForm>();
+        forms.get<CountingForm>(); // loaded, hidden
+        forms.unload<OwnerForm>();
+        QCOMPARE(CountingForm::unloads, 1);
+        QVERIFY(!forms.anyLoaded());
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void closeBoxUnloadsUnlessDisabled()
+    {
+        Services services;
+        Forms forms(services);
+        CountingForm& form = forms.show<CountingForm>();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        form.setEnabled(false);
+        QVERIFY(!form.close());
+        QCOMPARE(forms.find<CountingForm>(), &form);
+
+        form.setEnabled(true);
+        QVERIFY(form.close());
+        QCOMPARE(CountingForm::unloads, 1);
+        QVERIFY(forms.find<CountingForm>() == nullptr);
+    }
+
+    void returnPressesTheDefaultButtonFromATextBox()
+    {
+        Services services;
+        Forms forms(services);
+        CountingForm& form = forms.show<CountingForm>();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.text->setFocus();
+
+        QTest::keyClick(form.text, Qt::Key_Return);
+        QTest::keyClick(form.text, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(form.defaultPresses, 2);
+        QCOMPARE(form.text->toPlainText(), QString());
+
+        // With a modifier the key is the text box's own.
+        QTest::keyClick(form.text, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(form.defaultPresses, 2);
+    }
+
+    void returnPressesTheFocusedButtonInstead()
+    {
+        Services services;
+        Forms forms(services);
+        CountingForm& form = forms.show<CountingForm>();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.otherButton->setFocus();
+
+        QTest::keyClick(form.otherButton, Qt::Key_Return);
+        QCOMPARE(form.otherPresses, 1);
+        QCOMPARE(form.defaultPresses, 0);
+    }
+
+    void escapePressesTheCancelButtonAnywhere()
+    {
+        Services services;
+        Forms forms(services);
+        CountingForm& form = forms.show<CountingForm>();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (QWidget* focus :
+             {static_cast<QWidget*>(form.text), static_cast<QWidget*>(form.otherButton)}) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Escape);
+        }
+        QCOMPARE(form.cancelPresses, 2);
+        QCOMPARE(form.otherPresses, 0);
+    }
+
+    void aDisabledWindowIgnoresItsKeys()
+    {
+        Services services;
+        Forms forms(services);
+        CountingForm& form = forms.show<CountingForm>();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.text->setFocus();
+        form.setEnabled(false);
+        QTest::keyClick(form.text, Qt::Key_Return);
+        QTest::keyClick(form.text, Qt::Key_Escape);
+        QCOMPARE(form.defaultPresses, 0);
+        QCOMPARE(form.cancelPresses, 0);
+    }
+
+    void twipsMapToDeviceIndependentPixels()
+    {
+        using zirazez::runtime::pixelsFromTwips;
+        QCOMPARE(pixelsFromTwips(4215), 281);
+        QCOMPARE(pixelsFromTwips(45), 3);
+        QCOMPARE(pixelsFromTwips(0), 0);
+        QCOMPARE(pixelsFromTwips(7), 0);
+        QCOMPARE(pixelsFromTwips(8), 1);
+        QCOMPARE(pixelsFromTwips(-45), -3);
+    }
+};
+
+QTEST_MAIN(FormsTest)
+#include "FormsTest.moc"
