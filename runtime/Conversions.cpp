@@ -18,7 +18,7 @@ constexpr bool isDigit(char16_t c)
 
 // Powers of ten that a double holds exactly.
 constexpr std::array<double, 16> exactPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // Position of the first significant digit relative to the decimal point (0 for the units
 // digit, -1 for tenths), before the exponent is applied. Only called for a number that has
@@ -94,9 +94,9 @@ std::optional<double> NumberFromText(std::u16string_view text)
     for (std::size_t k = 0; k < i; ++k)
         ascii[k] = static_cast<char>(text[k]);
     double value = 0;
-    const std::errc error =
-        std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general)
-            .ec;
+    const std::errc error = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
+                                            std::chars_format::general)
+                                .ec;
     if (error == std::errc::result_out_of_range) {
         // Either too large or too small for a double: tell them apart by the decimal
         // magnitude of the first significant digit. A huge exponent is clamped; it only

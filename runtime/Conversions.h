@@ -22,7 +22,9 @@ std::optional<double> NumberFromText(std::u16string_view text);
 // The general text form of a double, as C's "%.15G" in the C locale writes it: 15
 // significant digits, trailing zeros dropped, plain notation for decimal exponents from -4
 // to 14 and otherwise a mantissa with an exponent ("1E+15", "1.5E-07"). A negative zero is
-// written "0". NumberFromText reads every such text back.
+// written "0". NumberFromText reads every such text back, to the value rounded to 15 digits;
+// for the few largest doubles that rounding lies beyond the range of a double, so their text
+// reads back as too large.
 std::u16string TextFromNumber(double value);
 
 // As TextFromNumber, with one space in front of a value that is not negative.
