@@ -9,6 +9,8 @@ packages=(
     fonts-ipafont-gothic
     libgtest-dev libbenchmark-dev libmuparser-dev
     xvfb xauth x11-utils imagemagick
+    clang libclang-rt-14-dev llvm locales
+    librsvg2-bin dpkg-dev desktop-file-utils appstream strace xdotool file lintian
 )
 
 missing=()

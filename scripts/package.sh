@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Zirazez from the release build and prints the path of the .deb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+# An old package of another version must not be taken for this one.
+rm -rf build/default/packages
+(cd build/default && cpack >/dev/null)
+debs=(build/default/packages/*.deb)
+[ -f "${debs[0]}" ] || { echo "package: cpack made no .deb" >&2; exit 1; }
+realpath "${debs[0]}"
