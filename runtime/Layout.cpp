@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Layout.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,12 +28,36 @@ void moveTwips(QWidget& widget, int left, int top)
     widget.move(pixelsFromTwips(left), pixelsFromTwips(top));
 }
 
+namespace {
+
+// The first of the gothic faces, in the order of preference, that the system has. A font
+// that names more than one family makes Qt ask the system at once for the fallbacks of each
+// script it draws, which costs more than the rest of the window's start; a single installed
+// family leaves that to the rare character it lacks. With none of them installed, all are
+// named and Qt picks.
+const QStringList& gothicFamilies()
+{
+    static const QStringList families = [] {
+        const QStringList preferred{
+            QStringLiteral("ＭＳ Ｐゴシック"),  QStringLiteral("MS PGothic"),
+            QStringLiteral("IPAPGothic"),       QStringLiteral("IPAexGothic"),
+            QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& family : preferred) {
+            if (installed.contains(family, Qt::CaseInsensitive))
+                return QStringList{family};
+        }
+        return preferred + QStringList{QStringLiteral("Sans Serif")};
+    }();
+    return families;
+}
+
+} // namespace
+
 QFont gothicFont(double points, FontWeight weight)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("VL PGothic"), QStringLiteral("Sans Serif")});
+    font.setFamilies(gothicFamilies());
     font.setPointSizeF(points);
     font.setWeight(weight == FontWeight::Bold ? QFont::Bold : QFont::Normal);
     font.setStyleHint(QFont::SansSerif);

@@ -3,9 +3,11 @@
 
 #include "runtime/ProgramInfo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QWidget>
 
 namespace zirazez::runtime {
 
@@ -48,6 +50,12 @@ QString Services::clipboardText() const
 void Services::beep()
 {
     QApplication::beep();
+}
+
+void Services::announce(QWidget& control, const QString& text)
+{
+    QAccessibleValueChangeEvent event(&control, text);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace zirazez::runtime

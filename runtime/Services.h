@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace zirazez::runtime {
 
 struct ProgramInfo
@@ -43,6 +45,10 @@ public:
 
     // The platform's alert sound.
     virtual void beep();
+
+    // Tells assistive technology that the control now shows the text, so that a screen
+    // reader can speak a result that appears without the focus moving.
+    virtual void announce(QWidget& control, const QString& text);
 
     const ProgramInfo& programInfo() const { return m_info; }
     void setProgramInfo(ProgramInfo info) { m_info = std::move(info); }

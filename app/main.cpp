@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// Starts Zirazez: loads and shows the calculator window; the program ends when no window of
+// it is loaded any more.
+
+#include "runtime/Forms.h"
+#include "runtime/Services.h"
+#include "windows/FormMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // The id of the installed desktop entry and icon (packaging/CMakeLists.txt): Wayland
+    // desktops find the window's name and icon through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZIRAZEZ_DESKTOP_ID));
+    // The end of the program is the windows' rule, not Qt's: a hidden Readme window is
+    // still loaded, and unloading the last window ends the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    zirazez::runtime::Services services;
+    zirazez::runtime::Forms forms(services);
+    QObject::connect(&forms, &zirazez::runtime::Forms::allUnloaded, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    forms.show<zirazez::FormMain>();
+
+    const int status = QApplication::exec();
+    // Windows unloaded during the last events are destroyed here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}

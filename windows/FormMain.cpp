@@ -1,0 +1,590 @@
+// SPDX-License-Identifier: MIT
+#include "windows/FormMain.h"
+
+#include "engine/Morvane.h"
+#include "runtime/Conversions.h"
+#include "runtime/Layout.h"
+#include "runtime/Services.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "resources/calculator.xpm"
+#include "resources/up_arrow.xpm"
+
+namespace zirazez {
+
+namespace {
+
+using runtime::FontWeight;
+using runtime::Twips;
+
+// The window's controls, each built by the row of the layout table that describes it.
+enum class Role {
+    TxtInput,
+    LblOutput,
+    CmdUp,
+    CmdBS,
+    CmdString,
+    CmdClear,
+    CmdExec,
+    FrameMemory,
+    LblMemory,
+    CmdMemory,
+};
+
+constexpr std::string_view roleName(Role role)
+{
+    switch (role) {
+    case Role::TxtInput:
+        return "TxtInput";
+    case Role::LblOutput:
+        return "LblOutput";
+    case Role::CmdUp:
+        return "CmdUp";
+    case Role::CmdBS:
+        return "CmdBS";
+    case Role::CmdString:
+        return "CmdString";
+    case Role::CmdClear:
+        return "CmdClear";
+    case Role::CmdExec:
+        return "CmdExec";
+    case Role::FrameMemory:
+        return "FrameMemory";
+    case Role::LblMemory:
+        return "LblMemory";
+    case Role::CmdMemory:
+        return "CmdMemory";
+    }
+    return {};
+}
+
+enum class Kind { TextBox, Label, Button, Picture, Frame };
+
+// Whose client area a rectangle counts from.
+enum class Parent { InWindow, InFrame };
+
+enum class TabStop { No, Yes };
+
+// A face of the gothic family at a size and weight; 0 points stands for the window's font.
+struct Font
+{
+    double points = 0;
+    FontWeight weight = FontWeight::Normal;
+};
+
+constexpr Font Default{};
+constexpr Font Keys{11.25};
+constexpr Font Bold12{12, FontWeight::Bold};
+constexpr Font Frame8{8.25};
+constexpr Font Memory{9.75};
+
+// The window's own font, used by the formula box and the memory label.
+constexpr double WindowFontPoints = 9;
+
+constexpr int NoIndex = -1;
+
+constexpr QRgb LightCyan = qRgb(216, 254, 254);
+constexpr QRgb White = qRgb(255, 255, 255);
+
+struct Control
+{
+    Role role;
+    int index; // the element of a control array, or NoIndex
+    Kind kind;
+    Parent parent;
+    Twips rect;
+    QStringView caption;
+    Font font;
+    int tabIndex;
+    TabStop tabStop;
+    QStringView toolTip;
+};
+
+using enum Role;
+using enum Kind;
+using enum Parent;
+constexpr TabStop Stop = TabStop::Yes;
+constexpr TabStop NoStop = TabStop::No;
+
+// clang-format off
+constexpr Control Layout[] = {
+    // name       index    kind     parent    {left,  top, width, height} caption       font    tab stop    tool tip
+    {TxtInput,    NoIndex, TextBox, InWindow, { 120,    0, 3975,  735}, {},              Default,  0, Stop,   u"数式を入力します"},
+    {LblOutput,   NoIndex, Label,   InWindow, { 120,  840, 3015,  375}, u"Label OutPut", Bold12,   2, NoStop, u"計算結果を表示します"},
+    {CmdUp,       NoIndex, Picture, InWindow, {3240,  840,  855,  375}, {},              Default, 30, NoStop, u"計算結果をコピーします"},
+    {CmdBS,       NoIndex, Button,  InWindow, { 120, 1320,  615,  375}, u"BS",           Keys,    23, NoStop, u"バックスペース"},
+    {CmdString,   17,      Button,  InWindow, { 840, 1320,  615,  375}, u"(",            Keys,    20, NoStop, {}},
+    {CmdString,   18,      Button,  InWindow, {1560, 1320,  615,  375}, u")",            Keys,    21, NoStop, {}},
+    {CmdString,   16,      Button,  InWindow, {2400, 1320,  735,  375}, u"^",            Bold12,  19, NoStop, u"べき乗"},
+    {CmdClear,    NoIndex, Button,  InWindow, {3240, 1320,  855,  855}, u"C",            Bold12,  22, NoStop, {}},
+    {CmdString,   7,       Button,  InWindow, { 120, 1800,  615,  375}, u"7",            Keys,    10, NoStop, {}},
+    {CmdString,   8,       Button,  InWindow, { 840, 1800,  615,  375}, u"8",            Keys,    11, NoStop, {}},
+    {CmdString,   9,       Button,  InWindow, {1560, 1800,  615,  375}, u"9",            Keys,    12, NoStop, {}},
+    {CmdString,   12,      Button,  InWindow, {2400, 1800,  735,  375}, u"+",            Bold12,  15, NoStop, u"加算"},
+    {CmdString,   4,       Button,  InWindow, { 120, 2280,  615,  375}, u"4",            Keys,     7, NoStop, {}},
+    {CmdString,   5,       Button,  InWindow, { 840, 2280,  615,  375}, u"5",            Keys,     8, NoStop, {}},
+    {CmdString,   6,       Button,  InWindow, {1560, 2280,  615,  375}, u"6",            Keys,     9, NoStop, {}},
+    {CmdString,   13,      Button,  InWindow, {2400, 2280,  735,  375}, u"-",            Bold12,  16, NoStop, u"減算"},
+    {CmdExec,     NoIndex, Button,  InWindow, {3240, 2280,  855, 1335}, u"＝",           Bold12,   1, NoStop, {}},
+    {CmdString,   1,       Button,  InWindow, { 120, 2760,  615,  375}, u"1",            Keys,     4, NoStop, {}},
+    {CmdString,   2,       Button,  InWindow, { 840, 2760,  615,  375}, u"2",            Keys,     5, NoStop, {}},
+    {CmdString,   3,       Button,  InWindow, {1560, 2760,  615,  375}, u"3",            Keys,     6, NoStop, {}},
+    {CmdString,   14,      Button,  InWindow, {2400, 2760,  735,  375}, u"*",            Bold12,  17, NoStop, u"乗算"},
+    {CmdString,   0,       Button,  InWindow, { 120, 3240,  615,  375}, u"0",            Keys,     3, NoStop, {}},
+    {CmdString,   10,      Button,  InWindow, { 840, 3240,  615,  375}, u"00",           Keys,    13, NoStop, {}},
+    {CmdString,   11,      Button,  InWindow, {1560, 3240,  615,  375}, u".",            Keys,    14, NoStop, {}},
+    {CmdString,   15,      Button,  InWindow, {2400, 3240,  735,  375}, u"/",            Bold12,  18, NoStop, u"除算"},
+    {FrameMemory, NoIndex, Frame,   InWindow, { 120, 3720, 3975, 1095}, u"メモリー機能", Frame8,  24, NoStop, {}},
+    {LblMemory,   NoIndex, Label,   InFrame,  { 120,  240, 3735,  255}, u"memory",       Default, 25, NoStop, u"メモリー 内容"},
+    {CmdMemory,   0,       Button,  InFrame,  { 120,  600,  855,  375}, u"MC(&L)",       Memory,  26, Stop,   u"メモリ- 消去"},
+    {CmdMemory,   1,       Button,  InFrame,  {1080,  600,  855,  375}, u"MR(&R)",       Memory,  27, Stop,   u"メモリー 呼出"},
+    {CmdMemory,   2,       Button,  InFrame,  {2040,  600,  855,  375}, u"MS(&M)",       Memory,  28, Stop,   u"メモリー 保存"},
+    {CmdMemory,   3,       Button,  InFrame,  {3000,  600,  855,  375}, u"M＋(&P)",      Memory,  29, Stop,   u"メモリー 加算"},
+};
+// clang-format on
+
+// The client area, below the menu bar.
+constexpr int ClientWidthTwips = 4215;
+constexpr int ClientHeightTwips = 4950;
+constexpr QSize ArrowSize{29, 22};
+
+constexpr QStringView InputError = u"Input Error ";
+
+// The dynamic property that keeps a label's caption exactly as it was set.
+constexpr char CaptionProperty[] = "caption";
+
+// The formula box: a multi-line text box in which Tab moves the focus on, and in which
+// Ctrl+Enter starts a new line, since plain Enter runs "＝". Shift+Enter starts the same
+// kind of line, where the text box would otherwise insert a separate line-separator
+// character that looks the same but is not one.
+class FormulaBox : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (enter && (modifiers == Qt::ControlModifier || modifiers == Qt::ShiftModifier)) {
+            insertPlainText(QStringLiteral("\n"));
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
+QString controlName(const Control& control)
+{
+    QString name = QString::fromLatin1(roleName(control.role));
+    if (control.index != NoIndex)
+        name += QString::number(control.index);
+    return name;
+}
+
+// The fonts of the controls, each size made once and shared by the controls that use it.
+class Fonts
+{
+public:
+    explicit Fonts(QFont windowFont) : m_windowFont(std::move(windowFont)) {}
+
+    QFont get(const Font& font)
+    {
+        if (font.points == 0)
+            return m_windowFont;
+        for (const auto& [wanted, made] : m_made) {
+            if (wanted.points == font.points && wanted.weight == font.weight)
+                return made;
+        }
+        return m_made.emplace_back(font, runtime::gothicFont(font.points, font.weight)).second;
+    }
+
+private:
+    QFont m_windowFont;
+    std::vector<std::pair<Font, QFont>> m_made;
+};
+
+void fixBackground(QLabel& label, QRgb background)
+{
+    // The label keeps dark text on its own light ground, whatever the desktop's colours.
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, QColor(background));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+}
+
+// Removes the last character as the user sees it: a surrogate pair is one character, as is
+// a line break, which the text box keeps as a single "\n".
+QString withoutLastCharacter(const QString& text)
+{
+    qsizetype cut = 1;
+    if (text.size() >= 2 && text.back().isLowSurrogate() && text[text.size() - 2].isHighSurrogate())
+        cut = 2;
+    return text.first(text.size() - cut);
+}
+
+std::u16string_view utf16(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString fromUtf16(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+} // namespace
+
+FormMain::FormMain(runtime::Forms& forms) : Form(forms)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(QPixmap(calculator_xpm)));
+    setFont(runtime::gothicFont(WindowFontPoints));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The window's size follows the fixed client area and the menu bar; the user cannot
+    // resize it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* menuBar = new QMenuBar(this);
+    layout->setMenuBar(menuBar);
+    auto* client = new QWidget(this);
+    client->setFixedSize(runtime::pixelRect({0, 0, ClientWidthTwips, ClientHeightTwips}).size());
+    layout->addWidget(client);
+
+    buildControls(*client);
+    buildMenus(*menuBar);
+
+    setDefaultButton(m_cmdExec);
+    setCancelButton(m_cmdClear);
+    m_cmdExec->setDefault(true);
+    m_txtInput->setFocus();
+}
+
+FormMain::~FormMain() = default;
+
+void FormMain::buildControls(QWidget& client)
+{
+    Fonts fonts(font());
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const Control& control : Layout) {
+        QWidget* parent = control.parent == Parent::InFrame ? m_frameMemory : &client;
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case Kind::TextBox: {
+            // Starts empty, as the Load leaves it, rather than with a text laid out only to
+            // be removed again.
+            auto* box = new FormulaBox(parent);
+            box->setTabChangesFocus(true);
+            widget = box;
+            break;
+        }
+        case Kind::Label: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(1);
+            setCaption(*label, control.caption.toString());
+            widget = label;
+            break;
+        }
+        case Kind::Button:
+        case Kind::Picture: {
+            auto* button = new QPushButton(control.caption.toString(), parent);
+            if (control.kind == Kind::Picture) {
+                button->setIcon(QIcon(QPixmap(up_arrow_xpm)));
+                button->setIconSize(ArrowSize);
+            }
+            // A click gives a button the focus for a moment; only the tab stops take it
+            // from the keyboard.
+            button->setFocusPolicy(control.tabStop == TabStop::Yes ? Qt::StrongFocus
+                                                                   : Qt::ClickFocus);
+            widget = button;
+            break;
+        }
+        case Kind::Frame:
+            widget = new QGroupBox(control.caption.toString(), parent);
+            break;
+        }
+        widget->setObjectName(controlName(control));
+        runtime::placeTwips(*widget, control.rect);
+        // A control that uses the window's font inherits it, except inside the frame, which
+        // has a font of its own.
+        if (const QFont font = fonts.get(control.font); widget->font() != font)
+            widget->setFont(font);
+        const QString toolTip = control.toolTip.toString();
+        if (!toolTip.isEmpty())
+            widget->setToolTip(toolTip);
+        widget->setAccessibleName(toolTip.isEmpty() ? control.caption.toString() : toolTip);
+        if (widget->focusPolicy() != Qt::NoFocus)
+            tabOrder.emplace_back(control.tabIndex, widget);
+
+        auto* button = qobject_cast<QPushButton*>(widget);
+        const int index = control.index;
+        switch (control.role) {
+        case Role::TxtInput:
+            m_txtInput = static_cast<QPlainTextEdit*>(widget);
+            break;
+        case Role::LblOutput:
+            m_lblOutput = static_cast<QLabel*>(widget);
+            m_resultFont = m_lblOutput->font();
+            fixBackground(*m_lblOutput, LightCyan);
+            break;
+        case Role::LblMemory:
+            m_lblMemory = static_cast<QLabel*>(widget);
+            fixBackground(*m_lblMemory, White);
+            break;
+        case Role::FrameMemory:
+            m_frameMemory = static_cast<QGroupBox*>(widget);
+            break;
+        case Role::CmdUp:
+            m_cmdUp = button;
+            connect(button, &QPushButton::clicked, this, &FormMain::CmdUp_Click);
+            break;
+        case Role::CmdBS:
+            m_cmdBS = button;
+            connect(button, &QPushButton::clicked, this, &FormMain::CmdBS_Click);
+            break;
+        case Role::CmdClear:
+            m_cmdClear = button;
+            connect(button, &QPushButton::clicked, this, &FormMain::CmdClear_Click);
+            break;
+        case Role::CmdExec:
+            m_cmdExec = button;
+            connect(button, &QPushButton::clicked, this, &FormMain::CmdExec_Click);
+            break;
+        case Role::CmdString:
+            m_cmdString.at(index) = button;
+            connect(button, &QPushButton::clicked, this, [this, index] { CmdString_Click(index); });
+            break;
+        case Role::CmdMemory:
+            m_cmdMemory.at(index) = button;
+            connect(button, &QPushButton::clicked, this, [this, index] { CmdMemory_Click(index); });
+            break;
+        }
+    }
+
+    // The focus chain follows the tab positions; Tab itself stops only at the tab stops.
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+}
+
+void FormMain::buildMenus(QMenuBar& menuBar)
+{
+    const auto menu = [&menuBar](const char* name, const QString& caption) {
+        QMenu* menu = menuBar.addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    const auto item = [](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    const auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QLatin1String(name));
+    };
+
+    m_mnuEdit = menu("MnuEdit", QStringLiteral("編集(&E)"));
+    m_mnuCopy = item(m_mnuEdit, "MnuCopy", QStringLiteral("コピー(&C)"));
+    m_mnuPaste = item(m_mnuEdit, "MnuPaste", QStringLiteral("貼り付け(&P)"));
+    separator(m_mnuEdit, "MnuSeparate1");
+    m_mnuClose = item(m_mnuEdit, "MnuClose", QStringLiteral("閉じる(&X)"));
+
+    m_mnuHelp = menu("MnuHelp", QStringLiteral("ヘルプ(&H)"));
+    m_mnuReadme = item(m_mnuHelp, "MnuReadme", QStringLiteral("お読みください(&S)"));
+    separator(m_mnuHelp, "MnuSeparate2");
+    m_mnuVersion = item(m_mnuHelp, "MnuVersion", QStringLiteral("バージョン情報(&A)"));
+}
+
+void FormMain::showEvent(QShowEvent* event)
+{
+    // Centred on the screen the first time it is shown; afterwards it stays where the user
+    // put it.
+    if (!m_centred && !event->spontaneous()) {
+        m_centred = true;
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    Form::showEvent(event);
+}
+
+QString FormMain::formula() const
+{
+    // The document separates its lines with paragraph separators; the formula has "\n".
+    // Every other character, a no-break space included, stays as it was typed.
+    QString text = m_txtInput->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void FormMain::setFormula(const QString& text)
+{
+    // Setting the text the box already holds would only lay it out again.
+    if (text != formula())
+        m_txtInput->setPlainText(text);
+    m_txtInput->moveCursor(QTextCursor::End);
+}
+
+QString FormMain::caption(const QLabel& label)
+{
+    return label.property(CaptionProperty).toString();
+}
+
+void FormMain::setCaption(QLabel& label, const QString& text)
+{
+    label.setProperty(CaptionProperty, text);
+    // A carriage return, alone or before a line feed, starts a new line.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    label.setText(shown);
+}
+
+void FormMain::setResult(const QString& text)
+{
+    setCaption(*m_lblOutput, text);
+    fitResult(text);
+    // The label is named by its tool tip; the result is its description, and each new
+    // result is announced, since it appears without the focus moving there.
+    m_lblOutput->setAccessibleDescription(text);
+    services().announce(*m_lblOutput, text);
+}
+
+void FormMain::fitResult(const QString& text)
+{
+    // Every character of a result is shown: one wider than the label, such as a negative
+    // number with fifteen digits and an exponent, is drawn in a smaller size of the label's
+    // font rather than cut off at the left, where its sign is.
+    const int room = m_lblOutput->contentsRect().width() - 2 * m_lblOutput->margin();
+    const double emPixels = m_resultFont.pointSizeF() * m_lblOutput->logicalDpiX() / 72.0;
+    // No character is wider than an em, so a short text fits without measuring it, and the
+    // font need not be loaded while the window is still being made.
+    QFont font = m_resultFont;
+    if (text.size() * emPixels > room) {
+        const auto width = [&font, &text] { return QFontMetrics(font).horizontalAdvance(text); };
+        if (const int wide = width(); wide > room)
+            font.setPointSizeF(font.pointSizeF() * room / wide);
+        while (width() > room && font.pointSizeF() > 1)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    if (m_lblOutput->font() != font)
+        m_lblOutput->setFont(font);
+}
+
+void FormMain::load()
+{
+    setWindowTitle(services().programInfo().productName);
+    setFormula({});
+    setResult(QStringLiteral("0"));
+    setCaption(*m_lblMemory, {});
+}
+
+void FormMain::CmdString_Click(int index)
+{
+    setFormula(formula() + CmdString(index)->text());
+    m_txtInput->setFocus();
+}
+
+void FormMain::CmdBS_Click()
+{
+    const QString text = formula();
+    if (text.isEmpty())
+        return;
+    setFormula(withoutLastCharacter(text));
+    m_txtInput->setFocus();
+}
+
+void FormMain::CmdClear_Click()
+{
+    setFormula({});
+    setResult(QStringLiteral("0"));
+    m_txtInput->setFocus();
+}
+
+void FormMain::CmdExec_Click()
+{
+    Engine = std::make_unique<Morvane>();
+    const QString text = formula();
+    if (Engine->Execute(utf16(text))) {
+        setResult(fromUtf16(TextFromNumber(Engine->Answer())));
+    } else {
+        services().beep();
+        setResult(InputError.toString());
+    }
+    Engine.reset();
+    m_txtInput->setFocus();
+}
+
+void FormMain::CmdUp_Click()
+{
+    setFormula(caption(*m_lblOutput));
+    m_txtInput->setFocus();
+}
+
+void FormMain::CmdMemory_Click(int index)
+{
+    switch (index) {
+    case 0: // MC
+        MemoryValue = 0;
+        setCaption(*m_lblMemory, {});
+        break;
+    case 1: { // MR: the memory as the label shows it
+        const QString memory = caption(*m_lblMemory);
+        if (!memory.isEmpty())
+            setFormula(memory);
+        break;
+    }
+    case 2: { // MS
+        const QString result = caption(*m_lblOutput);
+        if (result.isEmpty())
+            break;
+        // A result beyond the range of a double, as "1.79769313486232E+308" is once read
+        // back, stores nothing: the memory keeps its value and its label.
+        if (const std::optional<double> value = NumberFromText(utf16(result))) {
+            MemoryValue = *value;
+            setCaption(*m_lblMemory, fromUtf16(TextFromNumber(MemoryValue)));
+        }
+        break;
+    }
+    case 3: { // M＋: memory plus result, evaluated as a formula
+        const QString result = caption(*m_lblOutput);
+        if (result.isEmpty())
+            break;
+        setFormula(fromUtf16(SignedTextFromNumber(MemoryValue)) + u'+' + result);
+        CmdExec_Click();
+        break;
+    }
+    default:
+        break;
+    }
+    m_txtInput->setFocus();
+}
+
+} // namespace zirazez
