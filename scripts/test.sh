@@ -13,3 +13,6 @@ for preset in default asan; do
     echo "== $preset tests"
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"
 done
+
+echo "== fuzzing (bounded)"
+bash scripts/fuzz.sh
