@@ -2,7 +2,9 @@
 #include "runtime/Layout.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 namespace zirazez::runtime {
@@ -26,6 +28,36 @@ QPoint positionTwips(const QWidget& widget)
 void moveTwips(QWidget& widget, int left, int top)
 {
     widget.move(pixelsFromTwips(left), pixelsFromTwips(top));
+}
+
+void centreOn(QWidget& window, const QWidget& owner)
+{
+    const QRect ownerFrame = owner.frameGeometry();
+    const QSize margins = ownerFrame.size() - owner.geometry().size();
+    QRect outer(QPoint(0, 0), window.size() + margins);
+    outer.moveCenter(ownerFrame.center());
+    window.move(outer.topLeft());
+}
+
+namespace {
+
+// The dynamic property that keeps a label's caption exactly as it was set.
+constexpr char CaptionProperty[] = "caption";
+
+} // namespace
+
+QString labelCaption(const QLabel& label)
+{
+    return label.property(CaptionProperty).toString();
+}
+
+void setLabelCaption(QLabel& label, const QString& text)
+{
+    label.setProperty(CaptionProperty, text);
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    label.setText(shown);
 }
 
 namespace {

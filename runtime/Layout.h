@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Geometry in twips and the windows' fonts.
+// Geometry in twips, the placing of windows, label captions and the windows' fonts.
 //
 // Positions and sizes are given in twips, 1/1440 inch: 15 twips make one device-independent
 // pixel, and Qt's high-DPI scaling maps those to the screen, so a layout stays crisp and
@@ -11,7 +11,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace zirazez::runtime {
@@ -45,6 +47,17 @@ void placeTwips(QWidget& widget, const Twips& twips);
 // The widget's left and top, in twips; and moving it there.
 QPoint positionTwips(const QWidget& widget);
 void moveTwips(QWidget& widget, int left, int top);
+
+// Places the window, which is not shown yet, so that its outer rectangle is centred on the
+// owner's. Its frame is not known before it is shown; it is taken to be as wide as the
+// owner's.
+void centreOn(QWidget& window, const QWidget& owner);
+
+// A label's caption exactly as it was set; and setting it. The label shows the caption as
+// plain text, each carriage return, alone or before a line feed, starting a new line, while
+// the caption itself keeps every character.
+QString labelCaption(const QLabel& label);
+void setLabelCaption(QLabel& label, const QString& text);
 
 enum class FontWeight { Normal, Bold };
 

@@ -26,18 +26,6 @@ namespace {
 
 const QString DocumentName = QStringLiteral("readme.htm");
 
-// Places the window, which is not shown yet, so that its outer rectangle is centred on the
-// owner's. Its frame is not known before it is shown; it is taken to be as wide as the
-// owner's.
-void centreOn(QWidget& window, const QWidget& owner)
-{
-    const QRect ownerFrame = owner.frameGeometry();
-    const QSize margins = ownerFrame.size() - owner.geometry().size();
-    QRect outer(QPoint(0, 0), window.size() + margins);
-    outer.moveCenter(ownerFrame.center());
-    window.move(outer.topLeft());
-}
-
 // Asks the window manager to give the window no task-bar button, by the X11 window state
 // _NET_WM_STATE_SKIP_TASKBAR set before the window is first mapped; Qt adds its own states to
 // the ones it finds there. Qt's tool windows would skip the task bar as well, but they stay
@@ -115,7 +103,7 @@ void FormBrowser::load()
     FitBrowser();
     Navigate(documentPath());
 
-    centreOn(*this, main);
+    runtime::centreOn(*this, main);
     skipTaskBar(*this);
 }
 

@@ -5,6 +5,8 @@
 #include "runtime/Conversions.h"
 #include "runtime/Layout.h"
 #include "runtime/Services.h"
+#include "windows/FormBrowser.h"
+#include "windows/FormVersion.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -167,9 +169,6 @@ constexpr QSize ArrowSize{29, 22};
 
 constexpr QStringView InputError = u"Input Error ";
 
-// The dynamic property that keeps a label's caption exactly as it was set.
-constexpr char CaptionProperty[] = "caption";
-
 // The formula box: a multi-line text box in which Tab moves the focus on, and in which
 // Ctrl+Enter starts a new line, since plain Enter runs "＝". Shift+Enter starts the same
 // kind of line, where the text box would otherwise insert a separate line-separator
@@ -308,7 +307,7 @@ void FormMain::buildControls(QWidget& client)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
             label->setLineWidth(1);
-            setCaption(*label, control.caption.toString());
+            runtime::setLabelCaption(*label, control.caption.toString());
             widget = label;
             break;
         }
@@ -421,6 +420,12 @@ void FormMain::buildMenus(QMenuBar& menuBar)
     m_mnuReadme = item(m_mnuHelp, "MnuReadme", QStringLiteral("お読みください(&S)"));
     separator(m_mnuHelp, "MnuSeparate2");
     m_mnuVersion = item(m_mnuHelp, "MnuVersion", QStringLiteral("バージョン情報(&A)"));
+
+    connect(m_mnuCopy, &QAction::triggered, this, &FormMain::MnuCopy_Click);
+    connect(m_mnuPaste, &QAction::triggered, this, &FormMain::MnuPaste_Click);
+    connect(m_mnuClose, &QAction::triggered, this, &FormMain::MnuClose_Click);
+    connect(m_mnuReadme, &QAction::triggered, this, &FormMain::MnuReadme_Click);
+    connect(m_mnuVersion, &QAction::triggered, this, &FormMain::MnuVersion_Click);
 }
 
 void FormMain::showEvent(QShowEvent* event)
@@ -452,24 +457,9 @@ void FormMain::setFormula(const QString& text)
     m_txtInput->moveCursor(QTextCursor::End);
 }
 
-QString FormMain::caption(const QLabel& label)
-{
-    return label.property(CaptionProperty).toString();
-}
-
-void FormMain::setCaption(QLabel& label, const QString& text)
-{
-    label.setProperty(CaptionProperty, text);
-    // A carriage return, alone or before a line feed, starts a new line.
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    label.setText(shown);
-}
-
 void FormMain::setResult(const QString& text)
 {
-    setCaption(*m_lblOutput, text);
+    runtime::setLabelCaption(*m_lblOutput, text);
     fitResult(text);
     // The label is named by its tool tip; the result is its description, and each new
     // result is announced, since it appears without the focus moving there.
@@ -503,7 +493,12 @@ void FormMain::load()
     setWindowTitle(services().programInfo().productName);
     setFormula({});
     setResult(QStringLiteral("0"));
-    setCaption(*m_lblMemory, {});
+    runtime::setLabelCaption(*m_lblMemory, {});
+}
+
+void FormMain::unload()
+{
+    forms().unload<FormBrowser>();
 }
 
 void FormMain::CmdString_Click(int index)
@@ -544,7 +539,7 @@ void FormMain::CmdExec_Click()
 
 void FormMain::CmdUp_Click()
 {
-    setFormula(caption(*m_lblOutput));
+    setFormula(runtime::labelCaption(*m_lblOutput));
     m_txtInput->setFocus();
 }
 
@@ -553,28 +548,28 @@ void FormMain::CmdMemory_Click(int index)
     switch (index) {
     case 0: // MC
         MemoryValue = 0;
-        setCaption(*m_lblMemory, {});
+        runtime::setLabelCaption(*m_lblMemory, {});
         break;
     case 1: { // MR: the memory as the label shows it
-        const QString memory = caption(*m_lblMemory);
+        const QString memory = runtime::labelCaption(*m_lblMemory);
         if (!memory.isEmpty())
             setFormula(memory);
         break;
     }
     case 2: { // MS
-        const QString result = caption(*m_lblOutput);
+        const QString result = runtime::labelCaption(*m_lblOutput);
         if (result.isEmpty())
             break;
         // A result beyond the range of a double, as "1.79769313486232E+308" is once read
         // back, stores nothing: the memory keeps its value and its label.
         if (const std::optional<double> value = NumberFromText(utf16(result))) {
             MemoryValue = *value;
-            setCaption(*m_lblMemory, fromUtf16(TextFromNumber(MemoryValue)));
+            runtime::setLabelCaption(*m_lblMemory, fromUtf16(TextFromNumber(MemoryValue)));
         }
         break;
     }
     case 3: { // M＋: memory plus result, evaluated as a formula
-        const QString result = caption(*m_lblOutput);
+        const QString result = runtime::labelCaption(*m_lblOutput);
         if (result.isEmpty())
             break;
         setFormula(fromUtf16(SignedTextFromNumber(MemoryValue)) + u'+' + result);
@@ -585,6 +580,39 @@ void FormMain::CmdMemory_Click(int index)
         break;
     }
     m_txtInput->setFocus();
+}
+
+void FormMain::MnuCopy_Click()
+{
+    // Whatever the clipboard held goes, in every format: only the result text stays.
+    services().clearClipboard();
+    services().setClipboardText(runtime::labelCaption(*m_lblOutput));
+}
+
+void FormMain::MnuPaste_Click()
+{
+    // At the end, whatever the caret or selection, and exactly as copied: line breaks and
+    // tabs included. A clipboard without text leaves the formula and its caret alone.
+    const QString text = services().clipboardText();
+    if (text.isEmpty())
+        return;
+    setFormula(formula() + text);
+}
+
+void FormMain::MnuClose_Click()
+{
+    forms().unload(*this);
+}
+
+void FormMain::MnuReadme_Click()
+{
+    forms().show<FormBrowser>();
+}
+
+void FormMain::MnuVersion_Click()
+{
+    // The About window's Load disables this window and the Readme window until it closes.
+    forms().show<FormVersion>();
 }
 
 } // namespace zirazez

@@ -10,10 +10,14 @@
 // UTF-16 code units and shows TextFromNumber of its Answer, or beeps through
 // runtime::Services and shows "Input Error "; then Engine is emptied. The memory buttons work
 // on MemoryValue and those texts, and M＋ builds a formula and runs "＝" on it. Every command
-// that changes a text ends with the keyboard focus in TxtInput. The runtime supplies the
-// window's lifetime (Forms), the default and cancel buttons, twips geometry, the gothic fonts,
-// the beep, the announcement of each result to assistive technology and the product name;
-// the conversions supply the number texts.
+// that changes a text ends with the keyboard focus in TxtInput. The Edit menu copies the
+// result to the clipboard and pastes the clipboard's text after the formula, both through
+// runtime::Services and without moving the focus, or closes the window; the Help menu shows
+// the Readme and About windows. Unloading this window unloads the Readme window too, so that
+// closing it ends the program. The runtime supplies the window's lifetime (Forms), the
+// default and cancel buttons, twips geometry, label captions, the gothic fonts, the
+// clipboard, the beep, the announcement of each result to assistive technology and the
+// product name; the conversions supply the number texts.
 
 #include "runtime/Forms.h"
 
@@ -48,6 +52,9 @@ public:
     // Sets the title to the product name and the starting texts: an empty formula, "0" as
     // the result and an empty memory label.
     void load() override;
+    // Takes the Readme window down with this one, shown or hidden; the program ends once no
+    // window is left.
+    void unload() override;
 
     QPlainTextEdit* TxtInput() const { return m_txtInput; }
     QLabel* LblOutput() const { return m_lblOutput; }
@@ -71,11 +78,6 @@ public:
     QString formula() const;
     void setFormula(const QString& text);
 
-    // A label's caption exactly as it was set; the label shows each carriage return as a
-    // line break.
-    static QString caption(const QLabel& label);
-    static void setCaption(QLabel& label, const QString& text);
-
     // The commands, one per control or control array.
     void CmdString_Click(int index);
     void CmdBS_Click();
@@ -83,6 +85,12 @@ public:
     void CmdExec_Click();
     void CmdUp_Click();
     void CmdMemory_Click(int index);
+    // The menu commands. Copy and Paste leave the focus where it is.
+    void MnuCopy_Click();
+    void MnuPaste_Click();
+    void MnuClose_Click();
+    void MnuReadme_Click();
+    void MnuVersion_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

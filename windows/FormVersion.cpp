@@ -47,7 +47,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const Twips& place, const Q
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(runtime::gothicFont(9));
     runtime::placeTwips(*label, place);
-    FormMain::setCaption(*label, caption);
+    runtime::setLabelCaption(*label, caption);
     return label;
 }
 
@@ -70,18 +70,6 @@ QFrame* makeLine(QWidget* parent, int index, const Twips& place, QPalette::Color
     line->setAutoFillBackground(true);
     runtime::placeTwips(*line, place);
     return line;
-}
-
-// Places the window, which is not shown yet, so that its outer rectangle is centred on the
-// owner's. Its frame is not known before it is shown; it is taken to be as wide as the
-// owner's.
-void centreOn(QWidget& window, const QWidget& owner)
-{
-    const QRect ownerFrame = owner.frameGeometry();
-    const QSize margins = ownerFrame.size() - owner.geometry().size();
-    QRect outer(QPoint(0, 0), window.size() + margins);
-    outer.moveCenter(ownerFrame.center());
-    window.move(outer.topLeft());
 }
 
 } // namespace
@@ -149,25 +137,25 @@ void FormVersion::load()
 
     const runtime::ProgramInfo& info = services().programInfo();
     const QString name = info.productName.isEmpty() ? info.title : info.productName;
-    FormMain::setCaption(*m_lblProductName[0], name);
-    FormMain::setCaption(*m_lblProductName[1], name);
+    runtime::setLabelCaption(*m_lblProductName[0], name);
+    runtime::setLabelCaption(*m_lblProductName[1], name);
 
     // From label 0 each time, so that loading again does not move the shadow further.
     const QPoint front = runtime::positionTwips(*m_lblProductName[0]);
     runtime::moveTwips(*m_lblProductName[1], front.x() + ShadowOffset, front.y() + ShadowOffset);
 
-    FormMain::setCaption(*m_lblVersion,
-                         QStringLiteral("version ") + fromU16(PaddedDigits(info.versionMajor, 1)) +
-                             QLatin1Char('.') + fromU16(PaddedDigits(info.versionMinor, 2)) +
-                             QLatin1Char('.') + fromU16(PaddedDigits(info.versionRevision, 4)));
-    FormMain::setCaption(*m_lblCopyright, CopyrightNotice);
+    runtime::setLabelCaption(
+        *m_lblVersion, QStringLiteral("version ") + fromU16(PaddedDigits(info.versionMajor, 1)) +
+                           QLatin1Char('.') + fromU16(PaddedDigits(info.versionMinor, 2)) +
+                           QLatin1Char('.') + fromU16(PaddedDigits(info.versionRevision, 4)));
+    runtime::setLabelCaption(*m_lblCopyright, CopyrightNotice);
 
     const QChar carriageReturn(u'\r');
-    FormMain::setCaption(*m_lblComments, CommentBullet + info.productName + CommentFreeSoftware +
-                                             carriageReturn + CommentEnvironment + carriageReturn +
-                                             CommentRedistribution);
+    runtime::setLabelCaption(
+        *m_lblComments, CommentBullet + info.productName + CommentFreeSoftware + carriageReturn +
+                            CommentEnvironment + carriageReturn + CommentRedistribution);
 
-    centreOn(*this, main);
+    runtime::centreOn(*this, main);
     m_cmdOK->setFocus();
 }
 

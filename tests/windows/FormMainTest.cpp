@@ -5,6 +5,7 @@
 #include "TestServices.h"
 
 #include "runtime/Forms.h"
+#include "runtime/Layout.h"
 #include "windows/FormMain.h"
 
 #include <QApplication>
@@ -388,8 +389,8 @@ void FormMainTest::longResultsAreShownWhole()
 void FormMainTest::captionsAreKeptExactlyAndShownAsPlainText()
 {
     const QString text = QStringLiteral("<b>1</b>\r2\r\n3");
-    FormMain::setCaption(*m_lblMemory, text);
-    QCOMPARE(FormMain::caption(*m_lblMemory), text);
+    zirazez::runtime::setLabelCaption(*m_lblMemory, text);
+    QCOMPARE(zirazez::runtime::labelCaption(*m_lblMemory), text);
     QCOMPARE(m_lblMemory->text(), QStringLiteral("<b>1</b>\n2\n3"));
     QCOMPARE(m_lblMemory->textFormat(), Qt::PlainText);
     QCOMPARE(m_lblOutput->textFormat(), Qt::PlainText);

@@ -275,15 +275,15 @@ private slots:
                                                     m_folder.path()));
         FormVersion& version = m_session->forms.show<FormVersion>();
 
-        QCOMPARE(FormMain::caption(*version.LblProductName(0)), shownName);
-        QCOMPARE(FormMain::caption(*version.LblProductName(1)), shownName);
-        QCOMPARE(FormMain::caption(*version.LblVersion()), versionText);
+        QCOMPARE(zirazez::runtime::labelCaption(*version.LblProductName(0)), shownName);
+        QCOMPARE(zirazez::runtime::labelCaption(*version.LblProductName(1)), shownName);
+        QCOMPARE(zirazez::runtime::labelCaption(*version.LblVersion()), versionText);
 
-        const QString copyright = FormMain::caption(*version.LblCopyright());
+        const QString copyright = zirazez::runtime::labelCaption(*version.LblCopyright());
         QCOMPARE(copyright, QStringLiteral("Copyright (C) 2026 The Zirazez authors"));
 
         // Three lines joined by a carriage return alone, nothing after the last.
-        const QString comments = FormMain::caption(*version.LblComments());
+        const QString comments = zirazez::runtime::labelCaption(*version.LblComments());
         QVERIFY(!comments.contains(QLatin1Char('\n')));
         const QStringList lines = comments.split(QLatin1Char('\r'));
         QCOMPARE(lines.size(), 3);

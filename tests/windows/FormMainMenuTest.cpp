@@ -1,0 +1,544 @@
+// SPDX-License-Identifier: MIT
+// The calculator window's menus on a real X server: Copy and Paste through the system
+// clipboard, the Readme and About windows of the Help menu, and the end of the program when
+// the calculator window closes, by its menu, its close box or the window system.
+
+#include "windows/FormMain.h"
+
+#include "runtime/Forms.h"
+#include "runtime/Layout.h"
+#include "tests/windows/TestServices.h"
+#include "windows/FormBrowser.h"
+#include "windows/FormVersion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QWindow>
+
+#include <memory>
+
+using zirazez::FormBrowser;
+using zirazez::FormMain;
+using zirazez::FormVersion;
+using zirazez::runtime::Forms;
+using zirazez::runtime::ProgramInfo;
+
+namespace {
+
+ProgramInfo infoWithFolder(const QString& folder)
+{
+    ProgramInfo info = ProgramInfo::fromBuild();
+    info.folder = folder;
+    return info;
+}
+
+// The windows unloaded so far are destroyed once control is back in the event loop.
+void destroyUnloaded()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QClipboard& clipboard()
+{
+    return *QGuiApplication::clipboard();
+}
+
+QImage picture()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+int browserWindowCount()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<FormBrowser*>(widget) != nullptr)
+            ++count;
+    }
+    return count;
+}
+
+// One run of the program's windows, with its own services and registry.
+struct Session
+{
+    explicit Session(ProgramInfo info)
+        : services(std::move(info)), forms(services), ended(&forms, &Forms::allUnloaded)
+    {}
+    ~Session() { destroyUnloaded(); }
+
+    TestServices services;
+    Forms forms;
+    // Each emission would end the program.
+    QSignalSpy ended;
+};
+
+// What the clipboard holds before Paste.
+enum class Clipboard { Text, Cleared, PictureOnly };
+
+// Where the caret stands in the formula before Paste.
+enum class Caret { AtEnd, AtStart, AllSelected };
+
+enum class Command { Copy, Paste };
+
+// How the calculator window is closed.
+enum class CloseBy { MenuClose, MenuCloseByKeys, CloseBox, WindowSystem };
+
+// The Readme window before the calculator window closes.
+enum class Readme { NeverOpened, Shown, HiddenByAbout };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Clipboard)
+Q_DECLARE_METATYPE(Caret)
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(CloseBy)
+Q_DECLARE_METATYPE(Readme)
+
+class FormMainMenuTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void copyPutsTheResultText_data();
+    void copyPutsTheResultText();
+    void copyReplacesEveryFormat();
+    void paste_data();
+    void paste();
+    void copyThenPasteByAccessKeys();
+    void pastedLineBreakFailsTheEvaluation();
+    void copyAndPasteLeaveTheFocus_data();
+    void copyAndPasteLeaveTheFocus();
+
+    void readmeTwiceLeavesOneWindow();
+    void closingEndsTheProgram_data();
+    void closingEndsTheProgram();
+    void aboutLocksTheCalculator();
+
+private:
+    // Chooses a menu item as a user does from the keyboard: Alt and the menu's access key
+    // open the menu, the item's access key chooses it.
+    void chooseByKeys(QMenu* menu, Qt::Key menuKey, Qt::Key itemKey);
+    void typeFormula(const QString& text);
+    QString caption() const { return zirazez::runtime::labelCaption(*m_lblOutput); }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<Session> m_session;
+    FormMain* m_form = nullptr;
+    QPlainTextEdit* m_txtInput = nullptr;
+    QLabel* m_lblOutput = nullptr;
+    QPushButton* m_cmdExec = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+};
+
+void FormMainMenuTest::init()
+{
+    QVERIFY(m_folder.isValid());
+    clipboard().clear();
+    m_session = std::make_unique<Session>(infoWithFolder(m_folder.path()));
+    m_form = &m_session->forms.show<FormMain>();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+
+    m_txtInput = m_form->findChild<QPlainTextEdit*>(QStringLiteral("TxtInput"));
+    m_lblOutput = m_form->findChild<QLabel*>(QStringLiteral("LblOutput"));
+    m_cmdExec = m_form->findChild<QPushButton*>(QStringLiteral("CmdExec"));
+    m_menuBar = m_form->findChild<QMenuBar*>();
+    QVERIFY(m_txtInput && m_lblOutput && m_cmdExec && m_menuBar);
+    QTRY_COMPARE(QApplication::focusWidget(), m_txtInput);
+}
+
+void FormMainMenuTest::cleanup()
+{
+    m_session.reset();
+    m_form = nullptr;
+}
+
+void FormMainMenuTest::chooseByKeys(QMenu* menu, Qt::Key menuKey, Qt::Key itemKey)
+{
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target != nullptr);
+    QTest::keyClick(target, menuKey, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, itemKey);
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void FormMainMenuTest::typeFormula(const QString& text)
+{
+    m_txtInput->setFocus();
+    QTest::keyClicks(m_txtInput, text);
+}
+
+void FormMainMenuTest::copyPutsTheResultText_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("copied");
+
+    // An empty formula stands for the window as it starts, before any "＝".
+    QTest::newRow("right after start") << ""
+                                       << "0";
+    QTest::newRow("a result") << "1+2"
+                              << "3";
+    QTest::newRow("a fraction") << "1/8"
+                                << "0.125";
+    QTest::newRow("Input Error keeps its trailing space") << "1+"
+                                                          << "Input Error ";
+}
+
+void FormMainMenuTest::copyPutsTheResultText()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, copied);
+
+    if (!formula.isEmpty()) {
+        typeFormula(formula);
+        QTest::mouseClick(m_cmdExec, Qt::LeftButton);
+    }
+    QCOMPARE(caption(), copied);
+    m_form->MnuCopy()->trigger();
+    QCOMPARE(clipboard().text(), copied);
+    // The formula is left as it was.
+    QCOMPARE(m_form->formula(), formula);
+}
+
+void FormMainMenuTest::copyReplacesEveryFormat()
+{
+    auto* held = new QMimeData;
+    held->setImageData(picture());
+    held->setText(QStringLiteral("earlier text"));
+    held->setHtml(QStringLiteral("<b>earlier</b>"));
+    clipboard().setMimeData(held);
+    QVERIFY(clipboard().mimeData()->hasImage());
+
+    m_form->MnuCopy()->trigger();
+    const QMimeData* data = clipboard().mimeData();
+    QVERIFY(data != nullptr);
+    QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(data->text(), QStringLiteral("0"));
+    QVERIFY(!data->hasImage());
+    QVERIFY(!data->hasHtml());
+}
+
+void FormMainMenuTest::paste_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<Caret>("caret");
+    QTest::addColumn<Clipboard>("held");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pasted");
+
+    QTest::newRow("after the formula") << "1+" << Caret::AtEnd << Clipboard::Text << "2"
+                                       << "1+2";
+    QTest::newRow("into an empty formula") << "" << Caret::AtEnd << Clipboard::Text << "12.5*4"
+                                           << "12.5*4";
+    QTest::newRow("at the end with the caret at the start")
+        << "1+" << Caret::AtStart << Clipboard::Text << "2"
+        << "1+2";
+    QTest::newRow("at the end with everything selected")
+        << "1+" << Caret::AllSelected << Clipboard::Text << "2"
+        << "1+2";
+    QTest::newRow("line break, tab and wide digits unchanged")
+        << "1" << Caret::AtEnd << Clipboard::Text << "+\n2\t３"
+        << "1+\n2\t３";
+    QTest::newRow("a character outside the basic plane")
+        << "1" << Caret::AtEnd << Clipboard::Text << "+😀"
+        << "1+😀";
+    QTest::newRow("cleared clipboard") << "1+2" << Caret::AtStart << Clipboard::Cleared << ""
+                                       << "1+2";
+    QTest::newRow("only a picture") << "1+2" << Caret::AtStart << Clipboard::PictureOnly << ""
+                                    << "1+2";
+}
+
+void FormMainMenuTest::paste()
+{
+    QFETCH(QString, formula);
+    QFETCH(Caret, caret);
+    QFETCH(Clipboard, held);
+    QFETCH(QString, text);
+    QFETCH(QString, pasted);
+
+    typeFormula(formula);
+    switch (caret) {
+    case Caret::AtEnd:
+        break;
+    case Caret::AtStart:
+        m_txtInput->moveCursor(QTextCursor::Start);
+        break;
+    case Caret::AllSelected:
+        m_txtInput->selectAll();
+        break;
+    }
+    switch (held) {
+    case Clipboard::Text:
+        clipboard().setText(text);
+        break;
+    case Clipboard::Cleared:
+        clipboard().clear();
+        break;
+    case Clipboard::PictureOnly: {
+        auto* data = new QMimeData;
+        data->setImageData(picture());
+        clipboard().setMimeData(data);
+        QVERIFY(!clipboard().mimeData()->hasText());
+        break;
+    }
+    }
+
+    m_form->MnuPaste()->trigger();
+    QCOMPARE(m_form->formula(), pasted);
+    // Paste only reads the clipboard.
+    if (held == Clipboard::PictureOnly)
+        QVERIFY(clipboard().mimeData()->hasImage());
+    else
+        QCOMPARE(clipboard().text(), text);
+}
+
+void FormMainMenuTest::copyThenPasteByAccessKeys()
+{
+    typeFormula(QStringLiteral("1+2"));
+    QTest::keyClick(m_txtInput, Qt::Key_Return);
+    QCOMPARE(caption(), QStringLiteral("3"));
+
+    chooseByKeys(m_form->MnuEdit(), Qt::Key_E, Qt::Key_C);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(clipboard().text(), QStringLiteral("3"));
+    chooseByKeys(m_form->MnuEdit(), Qt::Key_E, Qt::Key_P);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_form->formula(), QStringLiteral("1+23"));
+    QCOMPARE(m_txtInput->toPlainText(), QStringLiteral("1+23"));
+
+    // The formula as pasted is what "＝" evaluates.
+    QTest::keyClick(m_txtInput, Qt::Key_Return);
+    QCOMPARE(caption(), QStringLiteral("24"));
+    QCOMPARE(m_session->services.beeps, 0);
+}
+
+void FormMainMenuTest::pastedLineBreakFailsTheEvaluation()
+{
+    clipboard().setText(QStringLiteral("1+\n2"));
+    m_form->MnuPaste()->trigger();
+    QCOMPARE(m_form->formula(), QStringLiteral("1+\n2"));
+
+    QTest::mouseClick(m_cmdExec, Qt::LeftButton);
+    QCOMPARE(m_session->services.beeps, 1);
+    QCOMPARE(caption(), QStringLiteral("Input Error "));
+    QCOMPARE(m_form->formula(), QStringLiteral("1+\n2"));
+}
+
+void FormMainMenuTest::copyAndPasteLeaveTheFocus_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("focusOn");
+
+    QTest::newRow("Copy from the formula") << Command::Copy << "TxtInput";
+    QTest::newRow("Copy from a memory button") << Command::Copy << "CmdMemory2";
+    QTest::newRow("Paste from the formula") << Command::Paste << "TxtInput";
+    QTest::newRow("Paste from a memory button") << Command::Paste << "CmdMemory2";
+}
+
+void FormMainMenuTest::copyAndPasteLeaveTheFocus()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, focusOn);
+
+    auto* target = m_form->findChild<QWidget*>(focusOn);
+    QVERIFY(target != nullptr);
+    typeFormula(QStringLiteral("7"));
+    clipboard().setText(QStringLiteral("+1"));
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    chooseByKeys(m_form->MnuEdit(), Qt::Key_E, command == Command::Copy ? Qt::Key_C : Qt::Key_P);
+    if (QTest::currentTestFailed())
+        return;
+    // The command did run, and the focus came back where it was.
+    if (command == Command::Copy)
+        QCOMPARE(clipboard().text(), QStringLiteral("0"));
+    else
+        QCOMPARE(m_form->formula(), QStringLiteral("7+1"));
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+}
+
+void FormMainMenuTest::readmeTwiceLeavesOneWindow()
+{
+    Forms& forms = m_session->forms;
+    chooseByKeys(m_form->MnuHelp(), Qt::Key_H, Qt::Key_S);
+    if (QTest::currentTestFailed())
+        return;
+    FormBrowser* browser = forms.find<FormBrowser>();
+    QVERIFY(browser != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+    // The calculator stays usable beside it.
+    QVERIFY(m_form->isEnabled());
+
+    // A Load would open the document again over this text, and size the window again.
+    const QString marker = QStringLiteral("not loaded again");
+    browser->WebBrowser()->setPlainText(marker);
+    browser->resize(230, 190);
+    QTRY_COMPARE(browser->size(), QSize(230, 190));
+    browser->hide();
+
+    m_form->MnuReadme()->trigger();
+    QCOMPARE(forms.find<FormBrowser>(), browser);
+    QVERIFY(browser->isVisible());
+    QCOMPARE(browser->WebBrowser()->toPlainText(), marker);
+    QCOMPARE(browser->size(), QSize(230, 190));
+    QCOMPARE(browserWindowCount(), 1);
+}
+
+void FormMainMenuTest::closingEndsTheProgram_data()
+{
+    QTest::addColumn<CloseBy>("closeBy");
+    QTest::addColumn<Readme>("readme");
+
+    QTest::newRow("Close, Readme never opened") << CloseBy::MenuClose << Readme::NeverOpened;
+    QTest::newRow("Close, Readme open") << CloseBy::MenuClose << Readme::Shown;
+    QTest::newRow("Close, Readme hidden by About") << CloseBy::MenuClose << Readme::HiddenByAbout;
+    QTest::newRow("Alt+E X, Readme open") << CloseBy::MenuCloseByKeys << Readme::Shown;
+    QTest::newRow("close box, Readme never opened") << CloseBy::CloseBox << Readme::NeverOpened;
+    QTest::newRow("close box, Readme open") << CloseBy::CloseBox << Readme::Shown;
+    QTest::newRow("window system, Readme open") << CloseBy::WindowSystem << Readme::Shown;
+    QTest::newRow("window system, Readme hidden by About")
+        << CloseBy::WindowSystem << Readme::HiddenByAbout;
+}
+
+void FormMainMenuTest::closingEndsTheProgram()
+{
+    QFETCH(CloseBy, closeBy);
+    QFETCH(Readme, readme);
+    Forms& forms = m_session->forms;
+
+    switch (readme) {
+    case Readme::NeverOpened:
+        break;
+    case Readme::Shown:
+        m_form->MnuReadme()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(forms.find<FormBrowser>()));
+        break;
+    case Readme::HiddenByAbout: {
+        m_form->MnuVersion()->trigger();
+        FormVersion* version = forms.find<FormVersion>();
+        QVERIFY(version != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(version));
+        QTest::mouseClick(version->CmdOK(), Qt::LeftButton);
+        QCOMPARE(forms.find<FormVersion>(), nullptr);
+        QVERIFY(m_form->isEnabled());
+        break;
+    }
+    }
+    const QPointer<FormMain> main = m_form;
+    const QPointer<FormBrowser> browser = forms.find<FormBrowser>();
+    QCOMPARE(browser != nullptr, readme != Readme::NeverOpened);
+    if (browser != nullptr)
+        QCOMPARE(browser->isVisible(), readme == Readme::Shown);
+    destroyUnloaded();
+    QCOMPARE(m_session->ended.count(), 0);
+
+    switch (closeBy) {
+    case CloseBy::MenuClose:
+        m_form->MnuClose()->trigger();
+        break;
+    case CloseBy::MenuCloseByKeys:
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        m_txtInput->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), m_txtInput);
+        chooseByKeys(m_form->MnuEdit(), Qt::Key_E, Qt::Key_X);
+        break;
+    case CloseBy::CloseBox:
+        QVERIFY(m_form->close());
+        break;
+    case CloseBy::WindowSystem:
+        QVERIFY(m_form->windowHandle()->close());
+        break;
+    }
+
+    QCOMPARE(forms.find<FormMain>(), nullptr);
+    QCOMPARE(forms.find<FormBrowser>(), nullptr);
+    QVERIFY(!forms.anyLoaded());
+    QCOMPARE(m_session->ended.count(), 1);
+    destroyUnloaded();
+    QVERIFY(main.isNull());
+    QVERIFY(browser.isNull());
+    QCOMPARE(browserWindowCount(), 0);
+    // Destroying the windows announces nothing more.
+    QCoreApplication::processEvents();
+    QCOMPARE(m_session->ended.count(), 1);
+}
+
+void FormMainMenuTest::aboutLocksTheCalculator()
+{
+    Forms& forms = m_session->forms;
+    m_form->MnuVersion()->trigger();
+    FormVersion* version = forms.find<FormVersion>();
+    QVERIFY(version != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(version));
+
+    QVERIFY(!m_form->isEnabled());
+    QVERIFY(!m_menuBar->isEnabled());
+    // Neither the close box nor the window system can close it.
+    QVERIFY(!m_form->close());
+    QVERIFY(!m_form->windowHandle()->close());
+    QCOMPARE(forms.find<FormMain>(), m_form);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_session->ended.count(), 0);
+
+    // Even brought to the front, the calculator's menus open neither by their access keys
+    // nor by a click on the menu bar.
+    m_form->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    const QRect editItem = m_menuBar->actionGeometry(m_form->MnuEdit()->menuAction());
+    QVERIFY(editItem.isValid());
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      m_menuBar->mapTo(m_form, editItem.center()));
+    QCoreApplication::processEvents();
+    QVERIFY(!m_form->MnuEdit()->isVisible());
+    QVERIFY(!m_form->MnuHelp()->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(forms.find<FormVersion>(), version);
+
+    QTest::mouseClick(version->CmdOK(), Qt::LeftButton);
+    QCOMPARE(forms.find<FormVersion>(), nullptr);
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(m_menuBar->isEnabled());
+    FormBrowser* browser = forms.find<FormBrowser>();
+    QVERIFY(browser != nullptr);
+    QVERIFY(browser->isEnabled());
+    QVERIFY(!browser->isVisible());
+
+    // With the About window gone, the same key and the same click open the menus again.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(m_form->MnuHelp()->isVisible());
+    m_form->MnuHelp()->close();
+    QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      m_menuBar->mapTo(m_form, editItem.center()));
+    QTRY_VERIFY(m_form->MnuEdit()->isVisible());
+    m_form->MnuEdit()->close();
+}
+
+QTEST_MAIN(FormMainMenuTest)
+#include "FormMainMenuTest.moc"
