@@ -14,5 +14,8 @@ for preset in default asan; do
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"
 done
 
+echo "== installed package"
+bash scripts/check-package.sh
+
 echo "== fuzzing (bounded)"
 bash scripts/fuzz.sh
