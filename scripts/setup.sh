@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev libmuparser-dev
     xvfb xauth x11-utils imagemagick
     clang libclang-rt-14-dev llvm locales
-    librsvg2-bin dpkg-dev desktop-file-utils appstream strace xdotool file lintian
+    librsvg2-bin dpkg-dev desktop-file-utils appstream strace xdotool file lintian valgrind
 )
 
 missing=()
