@@ -298,6 +298,9 @@ void FormMain::buildControls(QWidget& client)
             // be removed again.
             auto* box = new FormulaBox(parent);
             box->setTabChangesFocus(true);
+            // A formula has no words to keep together; breaking a long line anywhere also
+            // spares the layout a search for break points along a line of 100,000 digits.
+            box->setWordWrapMode(QTextOption::WrapAnywhere);
             widget = box;
             break;
         }
@@ -457,6 +460,16 @@ void FormMain::setFormula(const QString& text)
     m_txtInput->moveCursor(QTextCursor::End);
 }
 
+void FormMain::appendToFormula(const QString& text)
+{
+    // Inserted at the end of the document, so a long formula is neither read out nor laid
+    // out again; the text goes in as setFormula would put it there.
+    QTextCursor end(m_txtInput->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    m_txtInput->moveCursor(QTextCursor::End);
+}
+
 void FormMain::setResult(const QString& text)
 {
     runtime::setLabelCaption(*m_lblOutput, text);
@@ -503,7 +516,7 @@ void FormMain::unload()
 
 void FormMain::CmdString_Click(int index)
 {
-    setFormula(formula() + CmdString(index)->text());
+    appendToFormula(CmdString(index)->text());
     m_txtInput->setFocus();
 }
 
@@ -596,7 +609,7 @@ void FormMain::MnuPaste_Click()
     const QString text = services().clipboardText();
     if (text.isEmpty())
         return;
-    setFormula(formula() + text);
+    appendToFormula(text);
 }
 
 void FormMain::MnuClose_Click()

@@ -77,6 +77,8 @@ public:
     // The formula exactly as it stands in TxtInput, a line break being one "\n".
     QString formula() const;
     void setFormula(const QString& text);
+    // Adds the text at the end of the formula, wherever the caret stands.
+    void appendToFormula(const QString& text);
 
     // The commands, one per control or control array.
     void CmdString_Click(int index);
