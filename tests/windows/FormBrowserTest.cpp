@@ -35,32 +35,6 @@ using zirazez::runtime::ProgramInfo;
 
 namespace {
 
-ProgramInfo infoWithFolder(const QString& folder)
-{
-    ProgramInfo info;
-    info.productName = QStringLiteral("Zirazez");
-    info.title = QStringLiteral("Zirazez");
-    info.versionMajor = 1;
-    info.versionMinor = 1;
-    info.versionRevision = 26;
-    info.folder = folder;
-    return info;
-}
-
-void destroyUnloaded()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct Session
-{
-    explicit Session(ProgramInfo info) : services(std::move(info)), forms(services) {}
-    ~Session() { destroyUnloaded(); }
-
-    TestServices services;
-    Forms forms;
-};
-
 // Gives the calculator window an outer size of the test's choosing. Its layout keeps it at
 // its designed size, so the layout stops managing it first.
 void setCalculatorSize(FormMain& main, QSize size)

@@ -38,19 +38,6 @@ using zirazez::runtime::ProgramInfo;
 
 namespace {
 
-ProgramInfo infoWithFolder(const QString& folder)
-{
-    ProgramInfo info = ProgramInfo::fromBuild();
-    info.folder = folder;
-    return info;
-}
-
-// The windows unloaded so far are destroyed once control is back in the event loop.
-void destroyUnloaded()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QClipboard& clipboard()
 {
     return *QGuiApplication::clipboard();
@@ -72,20 +59,6 @@ int browserWindowCount()
     }
     return count;
 }
-
-// One run of the program's windows, with its own services and registry.
-struct Session
-{
-    explicit Session(ProgramInfo info)
-        : services(std::move(info)), forms(services), ended(&forms, &Forms::allUnloaded)
-    {}
-    ~Session() { destroyUnloaded(); }
-
-    TestServices services;
-    Forms forms;
-    // Each emission would end the program.
-    QSignalSpy ended;
-};
 
 // What the clipboard holds before Paste.
 enum class Clipboard { Text, Cleared, PictureOnly };

@@ -44,22 +44,6 @@ ProgramInfo makeInfo(const QString& productName, const QString& title, quint16 m
     return info;
 }
 
-// The windows unloaded so far are destroyed once control is back in the event loop.
-void destroyUnloaded()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// One run of the program's windows, with its own services and registry.
-struct Session
-{
-    explicit Session(ProgramInfo info) : services(std::move(info)), forms(services) {}
-    ~Session() { destroyUnloaded(); }
-
-    TestServices services;
-    Forms forms;
-};
-
 // A widget's rectangle in twips, in its parent's client coordinates.
 QRect twipsRect(const QWidget& widget)
 {

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Services for window tests: the real clipboard and program information, with the beep
-// counted instead of sounded.
+// What window tests share: services with the real clipboard and program information and the
+// beep counted instead of sounded, and one run of the program's windows.
 
+#include "runtime/Forms.h"
 #include "runtime/Services.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
 
 class TestServices : public zirazez::runtime::Services
 {
@@ -14,4 +18,33 @@ public:
     void beep() override { ++beeps; }
 
     int beeps = 0;
+};
+
+// This build's program information, with the program's folder moved to `folder`.
+inline zirazez::runtime::ProgramInfo infoWithFolder(const QString& folder)
+{
+    zirazez::runtime::ProgramInfo info = zirazez::runtime::ProgramInfo::fromBuild();
+    info.folder = folder;
+    return info;
+}
+
+// The windows unloaded so far are destroyed once control is back in the event loop.
+inline void destroyUnloaded()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One run of the program's windows, with its own services and registry.
+struct Session
+{
+    explicit Session(zirazez::runtime::ProgramInfo info)
+        : services(std::move(info)), forms(services),
+          ended(&forms, &zirazez::runtime::Forms::allUnloaded)
+    {}
+    ~Session() { destroyUnloaded(); }
+
+    TestServices services;
+    zirazez::runtime::Forms forms;
+    // Each emission would end the program.
+    QSignalSpy ended;
 };
