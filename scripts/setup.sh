@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     fonts-ipafont-gothic
     libgtest-dev libbenchmark-dev libmuparser-dev
     xvfb xauth x11-utils imagemagick
