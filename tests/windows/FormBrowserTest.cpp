@@ -56,16 +56,6 @@ QRect viewRect(const FormBrowser& browser)
     return browser.WebBrowser()->geometry();
 }
 
-int browserWindowCount()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<FormBrowser*>(widget) != nullptr)
-            ++count;
-    }
-    return count;
-}
-
 // A short guide whose first lines are links and whose end lies far below the first screen.
 QByteArray linkDocument()
 {

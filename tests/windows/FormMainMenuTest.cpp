@@ -50,16 +50,6 @@ QImage picture()
     return image;
 }
 
-int browserWindowCount()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<FormBrowser*>(widget) != nullptr)
-            ++count;
-    }
-    return count;
-}
-
 // What the clipboard holds before Paste.
 enum class Clipboard { Text, Cleared, PictureOnly };
 

@@ -6,8 +6,9 @@
 
 #include "runtime/Forms.h"
 #include "runtime/Services.h"
+#include "windows/FormBrowser.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSignalSpy>
 
 class TestServices : public zirazez::runtime::Services
@@ -32,6 +33,17 @@ inline zirazez::runtime::ProgramInfo infoWithFolder(const QString& folder)
 inline void destroyUnloaded()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// How many Readme windows exist, loaded or waiting to be destroyed.
+inline int browserWindowCount()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<zirazez::FormBrowser*>(widget) != nullptr)
+            ++count;
+    }
+    return count;
 }
 
 // One run of the program's windows, with its own services and registry.
