@@ -61,7 +61,7 @@ void setLabelCaption(QLabel& label, const QString& text);
 
 enum class FontWeight { Normal, Bold };
 
-// The windows' Japanese proportional gothic face, at the size in points: the design's face
+// The windows' Japanese proportional gothic face, at the size in points: the layout's own face
 // where the system has it, then its metric-compatible free counterpart, then any Japanese
 // sans-serif face.
 QFont gothicFont(double points, FontWeight weight = FontWeight::Normal);
