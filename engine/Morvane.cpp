@@ -45,10 +45,6 @@ constexpr std::int8_t SymbolPriority(char16_t c)
     }
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double ExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 constexpr bool IsDigit(char16_t c)
 {
     return static_cast<unsigned>(c - u'0') < 10;
@@ -127,10 +123,7 @@ ScannedNumber ScanNumber(const char16_t* p, const char16_t* const end)
     }
     if (digitCount > 15)
         return ScannedNumber{p, 0, false};
-    double value = static_cast<double>(static_cast<std::int64_t>(digits));
-    if (fractionDigits != 0)
-        value /= ExactPowersOfTen[fractionDigits];
-    return ScannedNumber{p, value, true};
+    return ScannedNumber{p, ExactDecimal(digits, fractionDigits), true};
 }
 
 } // namespace

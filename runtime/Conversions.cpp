@@ -16,10 +16,6 @@ constexpr bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// Powers of ten that a double holds exactly.
-constexpr std::array<double, 16> exactPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // Position of the first significant digit relative to the decimal point (0 for the units
 // digit, -1 for tenths), before the exponent is applied. Only called for a number that has
 // a digit other than zero.
@@ -82,10 +78,8 @@ std::optional<double> NumberFromText(std::u16string_view text)
         }
     }
 
-    // Exact case: at most 15 digits without an exponent. The digits form an integer below
-    // 2^53 and the power of ten is exact, so the one division is correctly rounded.
     if (!hasExponent && integerDigits + fractionDigits <= 15) {
-        const double value = static_cast<double>(mantissa) / exactPowersOfTen[fractionDigits];
+        const double value = ExactDecimal(mantissa, fractionDigits);
         return negative ? -value : value;
     }
 
