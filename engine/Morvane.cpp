@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/Morvane.h"
 
-#include "runtime/Conversions.h"
+#include "conversions/Conversions.h"
 
 #include <array>
 #include <cmath>

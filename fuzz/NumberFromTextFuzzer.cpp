@@ -13,7 +13,7 @@
 // overflows to an infinity, NumberFromText must give nothing.
 
 #include "FuzzSupport.h"
-#include "runtime/Conversions.h"
+#include "conversions/Conversions.h"
 
 #include <cmath>
 #include <optional>

@@ -18,7 +18,7 @@
 // must be what "%0*u" writes.
 
 #include "FuzzSupport.h"
-#include "runtime/Conversions.h"
+#include "conversions/Conversions.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "windows/FormMain.h"
 
+#include "conversions/Conversions.h"
 #include "engine/Morvane.h"
-#include "runtime/Conversions.h"
 #include "runtime/Layout.h"
 #include "runtime/Services.h"
+#include "runtime/Text.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"
 
@@ -239,16 +240,6 @@ QString withoutLastCharacter(const QString& text)
     if (text.size() >= 2 && text.back().isLowSurrogate() && text[text.size() - 2].isHighSurrogate())
         cut = 2;
     return text.first(text.size() - cut);
-}
-
-std::u16string_view utf16(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-QString fromUtf16(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
 }
 
 } // namespace
@@ -540,8 +531,8 @@ void FormMain::CmdExec_Click()
 {
     Engine = std::make_unique<Morvane>();
     const QString text = formula();
-    if (Engine->Execute(utf16(text))) {
-        setResult(fromUtf16(TextFromNumber(Engine->Answer())));
+    if (Engine->Execute(runtime::utf16View(text))) {
+        setResult(runtime::fromUtf16(TextFromNumber(Engine->Answer())));
     } else {
         services().beep();
         setResult(InputError.toString());
@@ -575,9 +566,9 @@ void FormMain::CmdMemory_Click(int index)
             break;
         // A result beyond the range of a double, as "1.79769313486232E+308" is once read
         // back, stores nothing: the memory keeps its value and its label.
-        if (const std::optional<double> value = NumberFromText(utf16(result))) {
+        if (const std::optional<double> value = NumberFromText(runtime::utf16View(result))) {
             MemoryValue = *value;
-            runtime::setLabelCaption(*m_lblMemory, fromUtf16(TextFromNumber(MemoryValue)));
+            runtime::setLabelCaption(*m_lblMemory, runtime::fromUtf16(TextFromNumber(MemoryValue)));
         }
         break;
     }
@@ -585,7 +576,7 @@ void FormMain::CmdMemory_Click(int index)
         const QString result = runtime::labelCaption(*m_lblOutput);
         if (result.isEmpty())
             break;
-        setFormula(fromUtf16(SignedTextFromNumber(MemoryValue)) + u'+' + result);
+        setFormula(runtime::fromUtf16(SignedTextFromNumber(MemoryValue)) + u'+' + result);
         CmdExec_Click();
         break;
     }

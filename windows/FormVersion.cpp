@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "windows/FormVersion.h"
 
-#include "runtime/Conversions.h"
+#include "conversions/Conversions.h"
 #include "runtime/Layout.h"
 #include "runtime/Services.h"
+#include "runtime/Text.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormMain.h"
 
@@ -33,11 +34,6 @@ const QString CommentFreeSoftware = QStringLiteral("はフリーソフト(無料
 const QString CommentEnvironment = QStringLiteral("・ C++20 と Qt 6 で開発しました。");
 const QString CommentRedistribution =
     QStringLiteral("・ 『個人的』な転載，再配布は自由に行えます。");
-
-QString fromU16(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const Twips& place, const QString& caption)
 {
@@ -145,9 +141,10 @@ void FormVersion::load()
     runtime::moveTwips(*m_lblProductName[1], front.x() + ShadowOffset, front.y() + ShadowOffset);
 
     runtime::setLabelCaption(
-        *m_lblVersion, QStringLiteral("version ") + fromU16(PaddedDigits(info.versionMajor, 1)) +
-                           QLatin1Char('.') + fromU16(PaddedDigits(info.versionMinor, 2)) +
-                           QLatin1Char('.') + fromU16(PaddedDigits(info.versionRevision, 4)));
+        *m_lblVersion,
+        QStringLiteral("version ") + runtime::fromUtf16(PaddedDigits(info.versionMajor, 1)) +
+            QLatin1Char('.') + runtime::fromUtf16(PaddedDigits(info.versionMinor, 2)) +
+            QLatin1Char('.') + runtime::fromUtf16(PaddedDigits(info.versionRevision, 4)));
     runtime::setLabelCaption(*m_lblCopyright, CopyrightNotice);
 
     const QChar carriageReturn(u'\r');

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Conversions.h"
+#include "conversions/Conversions.h"
 
 #include <gtest/gtest.h>
 

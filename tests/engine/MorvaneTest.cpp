@@ -5,7 +5,7 @@
 
 #include "engine/Morvane.h"
 
-#include "runtime/Conversions.h"
+#include "conversions/Conversions.h"
 
 #include <gtest/gtest.h>
 
