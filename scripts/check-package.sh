@@ -6,15 +6,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/setup.sh
+
+# Runs itself again on an X server of its own.
+if [ -z "${ZIRAZEZ_CHECK_PACKAGE_INNER:-}" ]; then
+    exec bash scripts/with-x.sh -- env ZIRAZEZ_CHECK_PACKAGE_INNER=1 bash "$0" "$@"
+fi
+
 id=org.zirazez.Zirazez
 work=$(mktemp -d)
-xvfb_pid=
 program_pid=
 
 cleanup() {
     # Only what this script started.
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,8 +50,6 @@ wait_gone() {
         sleep 0.1
     done
 }
-
-bash scripts/setup.sh
 
 validate desktop-file-validate "packaging/$id.desktop"
 validate appstreamcli validate --no-net "packaging/$id.metainfo.xml"
@@ -110,16 +113,6 @@ file -b "$usr/share/icons/hicolor/scalable/apps/$id.svg" 2>/dev/null | grep -q '
 validate desktop-file-validate "$usr/share/applications/$id.desktop"
 validate appstreamcli validate-tree --no-net "$root"
 
-# An X server of its own; -displayfd picks a free display number.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 # Started as the desktop entry starts it, by name through PATH, from another folder; only the

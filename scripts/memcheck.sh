@@ -15,8 +15,7 @@ program=${1:-build/default/app/zirazez}
 
 # Runs itself again inside its own X server.
 if [ -z "${ZIRAZEZ_MEMCHECK_INNER:-}" ]; then
-    ZIRAZEZ_MEMCHECK_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-        bash "$0" "$program"
+    exec bash scripts/with-x.sh -- env ZIRAZEZ_MEMCHECK_INNER=1 bash "$0" "$program"
 fi
 
 log=$(mktemp /tmp/zirazez-memcheck.XXXXXX)

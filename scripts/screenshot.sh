@@ -14,8 +14,8 @@ output=${2:-docs/screenshot.png}
 
 # Runs itself again inside its own X server.
 if [ -z "${ZIRAZEZ_SCREENSHOT_INNER:-}" ]; then
-    ZIRAZEZ_SCREENSHOT_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" \
-        bash "$0" "$program" "$output"
+    exec bash scripts/with-x.sh --screen 1024x768x24 -- \
+        env ZIRAZEZ_SCREENSHOT_INNER=1 bash "$0" "$program" "$output"
 fi
 
 QT_QPA_PLATFORM=xcb "$program" &

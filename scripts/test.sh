@@ -14,7 +14,7 @@ for preset in default asan; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     echo "== $preset tests"
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"
+    bash scripts/with-x.sh -- ctest --preset "$preset"
 done
 
 echo "== installed package"

@@ -21,4 +21,4 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$watch" "$runs" "$floor" "$program"
+bash scripts/with-x.sh -- "$watch" "$runs" "$floor" "$program"

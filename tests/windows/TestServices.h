@@ -29,6 +29,18 @@ inline zirazez::runtime::ProgramInfo infoWithFolder(const QString& folder)
     return info;
 }
 
+// The window's control of that object name and type. A test that names a control the window
+// does not have stops at once, naming it, instead of failing later on a null pointer.
+template <class T = QWidget>
+T& control(const QWidget& window, const QString& name)
+{
+    T* found = window.findChild<T*>(name);
+    if (found == nullptr)
+        qFatal("%s has no control %s of the expected type", qPrintable(window.objectName()),
+               qPrintable(name));
+    return *found;
+}
+
 // The windows unloaded so far are destroyed once control is back in the event loop.
 inline void destroyUnloaded()
 {
