@@ -111,39 +111,35 @@ INSTANTIATE_TEST_SUITE_P(
         // 99 tokens, then 101 with a ")" stored after the number at position 100.
         {"FortyNineOnesInParentheses", u"(" + Joined(u"1", u"+", 49) + u")", 49},
         {"FiftyOnesInParentheses", u"(" + Joined(u"1", u"+", 50) + u")", Rejected},
-        // 99 waiting entries fit, the 100th does not.
+        // 99 waiting entries fit, the 100th does not; a number, on its way through the stack,
+        // needs a free entry too, and so do operators.
         {"NinetyEightOpenThenOne", Repeated(u"(", 98) + u"1", 1},
         {"NinetyNineOpenThenOne", Repeated(u"(", 99) + u"1", Rejected},
         {"NinetyNineOpen", Repeated(u"(", 99), 0},
         {"HundredOpen", Repeated(u"(", 100), Rejected},
-        // Numbers and "(" alternating: each number waits below the "(" after it.
-        {"HundredAlternating", Repeated(u"1(", 50), Rejected},
+        {"SumOfNinetySevenOpenThenOne", u"1+" + Repeated(u"(", 97) + u"1", 2},
     }),
     CaseName);
 
 // Priorities "(" < "+" "-" < "*" "/" < "^" < numbers; an equal priority groups from the left,
 // "^" included.
-INSTANTIATE_TEST_SUITE_P(
-    Grouping, Evaluation,
-    testing::ValuesIn(std::vector<Case>{
-        {"ProductBeforeSum", u"1+2*3", 7},
-        {"ProductThenSum", u"2*3+4", 10},
-        {"DifferencesFromLeft", u"10-4-3", 3},
-        {"SumAndDifferenceFromLeft", u"2-3+4", 3},
-        {"QuotientsFromLeft", u"8/2/2", 2},
-        {"QuotientAndProductFromLeft", u"6/3*2", 4},
-        {"PowersFromLeft", u"2^3^2", 64},
-        {"PowerBeforeProduct", u"2*3^2", 18},
-        {"PowerThenProduct", u"2^3*2", 16},
-        {"AllPriorities", u"2+3*4^2-1", 49},
-        {"ParenthesesFirst", u"(1+2)*3", 9},
-        {"NestedParentheses", u"((((1+2)*3-4)/5+6)*7-8)/9", 41.0 / 9},
-        // A number followed by "(" waits below it until a later token pops it: the postfix
-        // form of '5(3)-' is 3 5 -, and that of '2(3)4--' is 3 2 4 - -.
-        {"NumberWaitsBelowParenthesis", u"5(3)-", -2},
-        {"NumberPopsWaitingNumber", u"2(3)4--", 5},
-    }),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Grouping, Evaluation,
+                         testing::ValuesIn(std::vector<Case>{
+                             {"ProductBeforeSum", u"1+2*3", 7},
+                             {"ProductThenSum", u"2*3+4", 10},
+                             {"DifferencesFromLeft", u"10-4-3", 3},
+                             {"SumAndDifferenceFromLeft", u"2-3+4", 3},
+                             {"QuotientsFromLeft", u"8/2/2", 2},
+                             {"QuotientAndProductFromLeft", u"6/3*2", 4},
+                             {"PowersFromLeft", u"2^3^2", 64},
+                             {"PowerBeforeProduct", u"2*3^2", 18},
+                             {"PowerThenProduct", u"2^3*2", 16},
+                             {"AllPriorities", u"2+3*4^2-1", 49},
+                             {"ParenthesesFirst", u"(1+2)*3", 9},
+                             {"NestedParentheses", u"((((1+2)*3-4)/5+6)*7-8)/9", 41.0 / 9},
+                             {"ProductWithParentheses", u"2*(3)", 6},
+                         }),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Parentheses, Evaluation,
                          testing::ValuesIn(std::vector<Case>{
@@ -206,26 +202,57 @@ INSTANTIATE_TEST_SUITE_P(NumberToken, Evaluation,
                          }),
                          CaseName);
 
-// The two mends: a "(" that no ")" closes is dropped at the end of the formula instead of
-// counting as 0, and a formula that leaves more than one value is rejected. The capacity edges
-// that the first mend leaves as they were are in the Capacity table.
-INSTANTIATE_TEST_SUITE_P(Mends, Evaluation,
+// A "(" that no ")" closes is closed at the end of the formula: dropped, with nothing left of
+// it, and the operators before it applied. The capacity edges of unclosed parentheses are in the
+// Capacity table.
+INSTANTIATE_TEST_SUITE_P(Unclosed, Evaluation,
                          testing::ValuesIn(std::vector<Case>{
-                             {"UnclosedSum", u"(1+2", 3},
-                             {"UnclosedOuter", u"((1)", 1},
+                             {"Sum", u"(1+2", 3},
+                             {"Outer", u"((1)", 1},
                              {"OpenAlone", u"(", 0},
                              {"EmptyPair", u"()", 0},
                              {"DivisionByUnclosed", u"4/(", Rejected},
                              {"ProductWithUnclosed", u"2*(3", 6},
+                             {"ProductWithUnclosedSum", u"2*(3+4", 14},
                              {"DifferenceWithUnclosed", u"3-(", Rejected},
                              {"SumWithUnclosed", u"1+(", Rejected},
                              {"PowerWithUnclosed", u"2^(", Rejected},
-                             {"NumberBeforeParentheses", u"2(3)", Rejected},
-                             {"ParenthesesSideBySide", u"(1)(2)", Rejected},
-                             {"NumberBeforeUnclosed", u"1(2", Rejected},
-                             {"NumberAfterParentheses", u"(2)3", Rejected},
                          }),
                          CaseName);
+
+// Two operands side by side: a number or ")" directly followed by a number or "(", spaces
+// between them or not. Without an operator between them, an operator inside the parentheses
+// would take its left operand from outside them ('1*2(+4' would give 10), so every such formula
+// is rejected, whatever follows.
+INSTANTIATE_TEST_SUITE_P(
+    SideBySide, Evaluation,
+    testing::ValuesIn(std::vector<Case>{
+        {"NumberThenParentheses", u"2(3)", Rejected},
+        {"NumberThenParenthesesThenOperator", u"5(3)-", Rejected},
+        {"NumberThenParenthesesThenProduct", u"2(3)*", Rejected},
+        {"NumberThenParenthesesThenNumber", u"2(3)4--", Rejected},
+        {"ParenthesesThenNumber", u"(2)3", Rejected},
+        {"ParenthesesThenNumberThenOperator", u"(2)3-", Rejected},
+        {"ParenthesesThenNumberThenProduct", u"(2)3*", Rejected},
+        {"ParenthesesTwice", u"(1)(2)", Rejected},
+        {"ParenthesesTwiceThenOperator", u"(1)(2)+", Rejected},
+        {"ParenthesesThenUnclosedSum", u"(3)(+4", Rejected},
+        {"ProductThenUnclosedSum", u"1*2(+4", Rejected},
+        {"ProductThenUnclosedDifference", u"1*2(-4", Rejected},
+        {"QuotientThenUnclosedSum", u"8/2(+4", Rejected},
+        {"NumberThenOpen", u"1(", Rejected},
+        {"ProductThenOpen", u"2*3(", Rejected},
+        {"NumberThenUnclosed", u"1(2", Rejected},
+        {"EmptyPairThenNumber", u"()5", Rejected},
+        {"EmptyPairsSideBySide", u"()()", Rejected},
+        {"SpaceBetweenNumberAndOpen", u"2 (3)", Rejected},
+        {"SpaceBetweenCloseAndNumber", u"(2) 3", Rejected},
+        {"SpaceBetweenCloseAndOpen", u"(1) (2)", Rejected},
+        {"Alternating", u"1(2(3(4", Rejected},
+        // 100 tokens: the capacity of the operator stack would have rejected it as well.
+        {"AlternatingHundredTokens", Repeated(u"1(", 50), Rejected},
+    }),
+    CaseName);
 
 // A number token alone: its value is the double nearest to its decimal number up to a second
 // point, exactly as the shared number reader gives it.
