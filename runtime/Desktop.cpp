@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if QT_CONFIG(xcb)
+#if ZIRAZEZ_HAVE_XCB && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
 
@@ -15,7 +15,7 @@ namespace zirazez::runtime {
 
 void skipTaskBar(QWidget& window)
 {
-#if QT_CONFIG(xcb)
+#if ZIRAZEZ_HAVE_XCB && QT_CONFIG(xcb)
     // Qt's tool windows would skip the task bar as well, but they stay above the other
     // windows and have no minimise or maximise button. The state is set before the window
     // is first mapped; Qt adds its own states to the ones it finds there.

@@ -1,27 +1,44 @@
 #!/usr/bin/env bash
-# Builds Zirazez twice, as released and under AddressSanitizer with UndefinedBehaviorSanitizer,
+# The full test command. Checks that the plain build without the optional libraries works,
+# builds Zirazez twice, as released and under AddressSanitizer with UndefinedBehaviorSanitizer,
 # and runs every test of both builds; window tests run on a real X server (Xvfb), one at a
-# time, since they share its clipboard and focus. Then checks the Debian package and the
-# installed program, runs a scripted session under valgrind, and fuzzes the engine and the
-# conversions for a bounded time.
+# time, since they share its clipboard and focus, and the other tests side by side. Then checks
+# the Debian package and the installed program, runs a scripted session under valgrind, and
+# fuzzes the engine and the conversions for a bounded time. Each step prints the time since the
+# start.
+#
+# It uses every core it may run on (`taskset -c 0,1 bash scripts/test.sh` limits it to two);
+# CMAKE_BUILD_PARALLEL_LEVEL=N builds with N jobs and ZIRAZEZ_TEST_JOBS=N runs N tests at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+start=$SECONDS
+step() {
+    local elapsed=$((SECONDS - start))
+    printf '== %s (at %d:%02d)\n' "$1" $((elapsed / 60)) $((elapsed % 60))
+}
+test_jobs=${ZIRAZEZ_TEST_JOBS:-$(nproc)}
+
 bash scripts/setup.sh
 
+step "plain build without Google Benchmark, muparser and xcb"
+bash scripts/check-plain-build.sh
+
 for preset in default asan; do
-    echo "== $preset build"
+    step "$preset build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
-    echo "== $preset tests"
-    bash scripts/with-x.sh -- ctest --preset "$preset"
+    step "$preset tests"
+    bash scripts/with-x.sh -- ctest --preset "$preset" -j "$test_jobs"
 done
 
-echo "== installed package"
+step "installed package"
 bash scripts/check-package.sh
 
-echo "== memory check of a scripted session"
+step "memory check of a scripted session"
 bash scripts/memcheck.sh
 
-echo "== fuzzing (bounded)"
+step "fuzzing (bounded)"
 bash scripts/fuzz.sh
+
+step "all passed"

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Checks that the plain build a newcomer types, `cmake -S . -B build && cmake --build build`,
+# works on a machine with only the calculator's own dependencies. It configures build/plain with
+# CMake's default generator and no options, as though Google Benchmark, muparser and xcb were
+# not installed, and builds the program: the configure must say once that the benchmarks are
+# skipped and once that the X11-only window states are left out, warn about nothing, and the
+# program must come out without any call into xcb. Quiet on success; says what failed and exits
+# non-zero.
+#
+# Only the program is built, to keep the check cheap; the other targets are the same sources as
+# in the presets' builds. A fresh configure each time, so that no cached look-up from an earlier
+# run hides a failing one; the build itself is incremental.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build/plain
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "check-plain-build: $*" >&2
+    exit 1
+}
+
+# An empty pkg-config search path hides xcb (and only the libraries looked up through
+# pkg-config); CMake's own switches hide the two benchmark libraries.
+mkdir "$work/no-pkgconfig"
+if ! PKG_CONFIG_LIBDIR=$work/no-pkgconfig cmake --fresh -S . -B "$build" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_muparser=ON \
+    >"$work/configure.log" 2>&1; then
+    cat "$work/configure.log" >&2
+    fail "the plain configure failed"
+fi
+if grep -q 'CMake Warning' "$work/configure.log"; then
+    cat "$work/configure.log" >&2
+    fail "the plain configure warns"
+fi
+[ "$(grep -c '^-- Benchmarks skipped:' "$work/configure.log")" -eq 1 ] || {
+    cat "$work/configure.log" >&2
+    fail "the plain configure does not say once that the benchmarks are skipped"
+}
+[ "$(grep -c '^-- xcb not found' "$work/configure.log")" -eq 1 ] || {
+    cat "$work/configure.log" >&2
+    fail "the plain configure does not say once that it leaves out the X11-only states"
+}
+
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+if ! cmake --build "$build" --target zirazez --parallel "$jobs" >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    fail "the plain build of the program failed"
+fi
+if grep -q 'warning:' "$work/build.log"; then
+    cat "$work/build.log" >&2
+    fail "the plain build warns"
+fi
+
+# Qt's own libraries use xcb; the program itself must not.
+program=$build/app/zirazez
+[ -x "$program" ] || fail "no program at $program"
+if nm -D --undefined-only "$program" | grep -q ' xcb_'; then
+    fail "the program built without xcb still calls it: $(nm -D --undefined-only "$program" |
+        grep ' xcb_' | tr -s ' ' | tr '\n' ' ')"
+fi
