@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -64,6 +65,37 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
 } // namespace
 #endif
 
+#if QT_CONFIG(xcb)
+namespace {
+
+// Frame widths in the X server's pixels as widths in the window's own pixels, rounded up, so
+// that a window placed by them lies inside an area whatever Qt's scaling.
+QMargins fromServerPixels(const std::vector<std::uint32_t>& extents, const QWidget& window)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    const auto width = [ratio](std::uint32_t pixels) { return int(std::ceil(pixels / ratio)); };
+    return {width(extents[0]), width(extents[2]), width(extents[1]), width(extents[3])};
+}
+
+} // namespace
+#endif
+
+QMargins windowManagerFrame(const QWidget& window)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr || window.windowHandle() == nullptr)
+        return {};
+    const std::vector<std::uint32_t> extents =
+        property(connection, static_cast<xcb_window_t>(window.windowHandle()->winId()),
+                 atom(connection, "_NET_FRAME_EXTENTS"), 4);
+    return extents.size() == 4 ? fromServerPixels(extents, window) : QMargins();
+#else
+    Q_UNUSED(window);
+    return {};
+#endif
+}
+
 QMargins announcedFrame(QWidget& window)
 {
 #if QT_CONFIG(xcb)
@@ -94,7 +126,7 @@ QMargins announcedFrame(QWidget& window)
     for (int attempt = 0; attempt < 40; ++attempt) {
         const std::vector<std::uint32_t> items = property(connection, id, extents, 4);
         if (items.size() == 4)
-            return {int(items[0]), int(items[2]), int(items[1]), int(items[3])};
+            return fromServerPixels(items, window);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return {};

@@ -50,8 +50,10 @@ QSize frameSize(const QMargins& frame)
     return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
-// Places a window for the frame it is known to have, and again for its real frame once the
-// window manager has framed it. The frame is learnt from the events that follow the framing:
+// Places a window for the frame it is taken to have, and again for its real frame once the
+// window manager has framed it, should the two differ (a window manager that does not announce
+// frames beforehand, or announces them wrongly). The frame is learnt from the events that
+// follow the framing:
 // the window's move (with a frame on the north-west the client moves) and its exposure (with
 // static gravity the client stays where it was asked to be). Either of two places counts as
 // the one asked for: the client where it was put, or the frame where it was put, as the
@@ -136,6 +138,9 @@ private:
 
 QMargins frameMargins(const QWidget& window)
 {
+    const QMargins announced = windowManagerFrame(window);
+    if (!announced.isNull())
+        return announced;
     const QWindow* handle = window.windowHandle();
     return handle != nullptr ? handle->frameMargins() : QMargins();
 }
@@ -146,7 +151,8 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess)
         window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
     qDeleteAll(earlier);
 
-    // The frame as Qt knows it, else as the window manager announces it, else the guess.
+    // The frame as it is known, else as the window manager announces it when asked, else
+    // the guess.
     QMargins frame = frameMargins(window);
     if (frame.isNull())
         frame = announcedFrame(window);

@@ -52,7 +52,7 @@ QPoint positionTwips(const QWidget& widget);
 void moveTwips(QWidget& widget, int left, int top);
 
 // The widths of the window's frame, as far as they are known: none before the window manager
-// has framed the window, and none for a window without a frame.
+// has framed the window or announced its frame, and none for a window without a frame.
 QMargins frameMargins(const QWidget& window);
 
 // Where a window's outer rectangle, its frame included, goes for a frame of the given widths

@@ -277,9 +277,10 @@ private slots:
         QTRY_VERIFY2(sizeOff() <= tolerance,
                      qPrintable(describe(x11::outerRect(x11::window(browser))) +
                                 QStringLiteral(" beside ") + describe(calculator)));
+        QTRY_VERIFY2(area.contains(x11::outerRect(x11::window(browser))),
+                     qPrintable(describe(x11::outerRect(x11::window(browser))) +
+                                QStringLiteral(" in ") + describe(area)));
         const QRect readme = x11::outerRect(x11::window(browser));
-        QVERIFY2(area.contains(readme),
-                 qPrintable(describe(readme) + QStringLiteral(" in ") + describe(area)));
         // Its title bar can be reached: the client area starts below the frame's top, which is
         // inside the area.
         QVERIFY(x11::clientRect(x11::window(browser)).top() >= area.top());
