@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's picture of the calculator: starts the built program on a virtual X
-# server, types a formula and Enter as a user would, and saves the window as a PNG.
+# server under the openbox window manager, types a formula and Enter as a user would, and
+# saves the window with its title bar and frame as a PNG.
 # Builds nothing; run `cmake --build --preset default` first.
 #
 #   scripts/screenshot.sh [PROGRAM] [OUTPUT]   (defaults: build/default/app/zirazez,
@@ -14,7 +15,7 @@ output=${2:-docs/screenshot.png}
 
 # Runs itself again inside its own X server.
 if [ -z "${ZIRAZEZ_SCREENSHOT_INNER:-}" ]; then
-    exec bash scripts/with-x.sh --screen 1024x768x24 -- \
+    exec bash scripts/with-x.sh --wm --screen 1024x768x24 -- \
         env ZIRAZEZ_SCREENSHOT_INNER=1 bash "$0" "$program" "$output"
 fi
 
@@ -29,5 +30,6 @@ xdotool key Return
 # Let the window repaint the result before it is taken.
 sleep 0.5
 mkdir -p "$(dirname "$output")"
-import -window "$window" "$output"
+# -frame takes the window manager's frame around the window as well.
+import -frame -window "$window" "$output"
 echo "screenshot: $output"

@@ -9,6 +9,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -31,6 +34,7 @@ FormBrowser::FormBrowser(runtime::Forms& forms) : Form(forms)
     m_webBrowser->setObjectName(QStringLiteral("WebBrowser"));
     m_webBrowser->setFont(runtime::gothicFont(10.5));
     m_webBrowser->setOpenLinks(false);
+    m_webBrowser->setAccessibleName(QStringLiteral("お読みください"));
     runtime::placeTwips(*m_webBrowser, {120, 120, 1455, 1335});
 
     connect(m_webBrowser, &QTextBrowser::anchorClicked, this, &FormBrowser::followLink);
@@ -41,17 +45,41 @@ void FormBrowser::load()
 {
     const FormMain& main = forms().get<FormMain>();
     const QRect mainOuter = main.frameGeometry();
-    // The outer size is set through the client size; this window's frame is taken to be as
-    // wide as the calculator window's, as it is not known before the window is first shown.
+    m_outerSize = QSize(qRound(mainOuter.width() * 1.5), qRound(mainOuter.height() * 1.5));
+    // The outer size is set through the client size. Until this window is framed its frame is
+    // taken to be as wide as the calculator's; the first showing corrects it once it is known.
     const QSize margins = mainOuter.size() - main.geometry().size();
-    resize(width(), qRound(mainOuter.height() * 1.5) - margins.height());
-    resize(qRound(mainOuter.width() * 1.5) - margins.width(), height());
+    resize(width(), m_outerSize.height() - margins.height());
+    resize(m_outerSize.width() - margins.width(), height());
     setWindowIcon(main.windowIcon());
     FitBrowser();
     Navigate(documentPath());
 
-    runtime::centreOn(*this, main);
     runtime::skipTaskBar(*this);
+}
+
+void FormBrowser::showEvent(QShowEvent* event)
+{
+    // Placed when it is first shown, beside the calculator as it stands then, so that both can
+    // be used; afterwards it stays where the user puts it. A screen too small for the window
+    // makes it smaller, as it must lie wholly inside the screen's available area.
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        const FormMain* main = forms().find<FormMain>();
+        const QPointer<const FormMain> owner(main);
+        runtime::placeOuter(
+            *this,
+            [this, owner](const QMargins& /*frame*/) {
+                const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
+                const QRect area = screen != nullptr ? screen->availableGeometry()
+                                                     : QRect(QPoint(0, 0), m_outerSize);
+                if (owner == nullptr)
+                    return runtime::keptInside(runtime::centredOn(m_outerSize, area), area);
+                return runtime::besideOwner(m_outerSize, owner->frameGeometry(), area);
+            },
+            main != nullptr ? runtime::frameMargins(*main) : QMargins());
+    }
+    Form::showEvent(event);
 }
 
 QString FormBrowser::documentPath() const

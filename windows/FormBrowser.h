@@ -4,14 +4,16 @@
 // The Readme window: the user guide readme.htm from the program's folder, in a view that
 // covers the whole client area.
 //
-// The window is resizable and has no task-bar button. Its Load sizes it to one and a half
-// times the calculator window, takes that window's icon and opens the guide; showing it again
-// while it is loaded only makes it visible. The view shows the document and runs nothing in
-// it: links to the web or to a mail address go to the desktop's browser or mail program, and
-// links within the document scroll the view.
+// Data flow: Load takes the calculator window's outer size and icon from the window registry
+// (runtime::Forms) and the program's folder from runtime::Services, sizes the window to one
+// and a half times the calculator and opens the guide in the view. The view's links go to
+// the desktop through QDesktopServices, or scroll the view. The first showing places the
+// window beside the calculator, inside the screen (runtime::placeOuter), and every change of
+// size fits the view to the client area again.
 
 #include "runtime/Forms.h"
 
+#include <QSize>
 #include <QString>
 
 class QTextBrowser;
@@ -29,6 +31,10 @@ public:
 
     QTextBrowser* WebBrowser() const { return m_webBrowser; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Opens the local file at the path in the view. A file that cannot be read gives a short
     // message with its path in place of the document.
     void Navigate(const QString& path);
@@ -39,10 +45,12 @@ public:
     // The guide's path: the program's folder followed by the file name.
     QString documentPath() const;
 
-private:
     void followLink(const QUrl& url);
 
     QTextBrowser* m_webBrowser = nullptr;
+    // The outer size that Load gave the window, frame included.
+    QSize m_outerSize;
+    bool m_placed = false;
 };
 
 } // namespace zirazez

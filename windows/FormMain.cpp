@@ -247,8 +247,9 @@ QString withoutLastCharacter(const QString& text)
 FormMain::FormMain(runtime::Forms& forms) : Form(forms)
 {
     setObjectName(QStringLiteral("FormMain"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QPixmap(calculator_xpm)));
     setFont(runtime::gothicFont(WindowFontPoints));
@@ -424,12 +425,11 @@ void FormMain::buildMenus(QMenuBar& menuBar)
 
 void FormMain::showEvent(QShowEvent* event)
 {
-    // Centred on the screen the first time it is shown; afterwards it stays where the user
-    // put it.
+    // The outer frame is centred on the screen the first time the window is shown, again
+    // once the window manager has framed it; afterwards it stays where the user puts it.
     if (!m_centred && !event->spontaneous()) {
         m_centred = true;
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        runtime::centreOnScreen(*this);
     }
     Form::showEvent(event);
 }

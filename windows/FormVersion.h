@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The About window: the program's name with a shadow, its version, the copyright notice and
+// The About window: the product name over its shadow, the version, the copyright notice and
 // three comment lines, beside a button that carries the calculator window's icon.
 //
-// The window is modal by hand: its Load disables the calculator window and the Readme window
-// (loading the latter hidden when it is not loaded) and its Unload enables both again. OK,
-// Enter, the icon button and the close box close it; Escape does not, as there is no cancel
-// button. Every text is computed from the program's information at each load.
+// Data flow: Load takes the product name and the version numbers from the program
+// information (runtime::Services), sets the label captions from them, and disables the
+// calculator and Readme windows through the window registry (runtime::Forms). CmdOK and
+// CmdIcon run one command, which unloads the window through the registry; Unload enables both
+// windows again. The window is a modeless dialog that the window manager keeps above the
+// calculator (runtime::setTransientFor).
 
 #include "runtime/Forms.h"
 
@@ -29,30 +31,33 @@ public:
     void load() override;
     void unload() override;
 
+    // The window's default button, which closes it.
     QPushButton* CmdOK() const { return m_cmdOK; }
-    QPushButton* CmdIcon() const { return m_cmdIcon; }
-    QGroupBox* Frame() const { return m_frame; }
-    // Label 0 is the dark-blue product name in front, label 1 its grey shadow behind.
-    QLabel* LblProductName(int index) const { return m_lblProductName.at(index); }
-    QLabel* LblVersion() const { return m_lblVersion; }
-    QLabel* LblCopyright() const { return m_lblCopyright; }
-    QLabel* LblComments() const { return m_lblComments; }
-    // The etched rule: line 0 in the button-shadow colour, line 1 in the highlight below it.
-    QFrame* Line(int index) const { return m_line.at(index); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     // The commands: OK unloads the window, and the icon button does what OK does.
     void CmdOK_Click();
     void CmdIcon_Click();
 
-private:
+    // The product name's colours: the design's dark blue over grey where the window's colour
+    // lets the name stand out; otherwise a lighter or darker blue over a black or white shadow.
+    void colourProductName();
+
     QPushButton* m_cmdOK = nullptr;
     QGroupBox* m_frame = nullptr;
     QPushButton* m_cmdIcon = nullptr;
+    // Label 0 is the product name in front, label 1 its shadow behind.
     std::array<QLabel*, 2> m_lblProductName{};
     QLabel* m_lblVersion = nullptr;
     QLabel* m_lblCopyright = nullptr;
     QLabel* m_lblComments = nullptr;
+    // The etched rule: line 0 in the button-shadow colour, line 1 in the highlight below it.
     std::array<QFrame*, 2> m_line{};
+    bool m_placed = false;
 };
 
 } // namespace zirazez

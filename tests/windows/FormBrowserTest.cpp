@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The Readme window on a real X server: its size from the calculator window, the view that
-// fills it after every resize, loading once, the hidden load by the About window, and the
-// guide from the program's folder with its links.
+// The Readme window on a real X server: its size from the calculator window, its place beside
+// the calculator, the view that fills it after every resize, loading once, the hidden load by
+// the About window, and the guide from the program's folder with its links, its own colours
+// and its name for assistive technology. Under a window manager the sizes are outer sizes,
+// frame included, once the frame is known.
 
 #include "windows/FormBrowser.h"
 
 #include "runtime/Forms.h"
+#include "runtime/Layout.h"
 #include "tests/windows/TestServices.h"
+#include "tests/windows/X11Window.h"
 #include "windows/FormMain.h"
 #include "windows/FormVersion.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -17,6 +22,7 @@
 #include <QLayout>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -25,6 +31,11 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <QImage>
+#include <QPalette>
+#include <QScreen>
+
+#include <algorithm>
 #include <memory>
 
 using zirazez::FormBrowser;
@@ -35,13 +46,31 @@ using zirazez::runtime::ProgramInfo;
 
 namespace {
 
-// Gives the calculator window an outer size of the test's choosing. Its layout keeps it at
-// its designed size, so the layout stops managing it first.
-void setCalculatorSize(FormMain& main, QSize size)
+// Waits, under a window manager, until the window's frame is known; without one the window
+// has none.
+bool waitForFrame(const QWidget& window)
+{
+    if (!x11::windowManagerRunning())
+        return true;
+    return QTest::qWaitFor([&window] { return !zirazez::runtime::frameMargins(window).isNull(); });
+}
+
+// Gives the calculator window an outer size of the test's choosing, frame included. Its layout
+// keeps it at its designed size, so the layout stops managing it first.
+bool setCalculatorSize(FormMain& main, QSize size)
 {
     if (QLayout* layout = main.layout())
         layout->setEnabled(false);
-    main.setFixedSize(size);
+    if (main.isVisible() && !waitForFrame(main))
+        return false;
+    const QMargins frame = zirazez::runtime::frameMargins(main);
+    main.setFixedSize(size - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    return QTest::qWaitFor([&] { return main.frameGeometry().size() == size; });
+}
+
+QTextBrowser& view(const FormBrowser& browser)
+{
+    return control<QTextBrowser>(browser, QStringLiteral("WebBrowser"));
 }
 
 bool writeFile(const QString& path, const QByteArray& content)
@@ -53,7 +82,40 @@ bool writeFile(const QString& path, const QByteArray& content)
 // The view's area within the window, which is what the view must cover.
 QRect viewRect(const FormBrowser& browser)
 {
-    return browser.WebBrowser()->geometry();
+    return view(browser).geometry();
+}
+
+// The rules of a style sheet: each selector with its declarations, by property.
+QList<QPair<QString, QMap<QString, QString>>> styleRules(const QString& sheet)
+{
+    QString text = sheet;
+    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                   QRegularExpression::DotMatchesEverythingOption));
+    QList<QPair<QString, QMap<QString, QString>>> rules;
+    static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
+    for (const QRegularExpressionMatch& match : rule.globalMatch(text)) {
+        QMap<QString, QString> declarations;
+        for (const QString& declaration : match.captured(2).split(QLatin1Char(';'))) {
+            const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+            if (colon > 0)
+                declarations.insert(declaration.left(colon).trimmed().toLower(),
+                                    declaration.mid(colon + 1).trimmed());
+        }
+        rules.append({match.captured(1).simplified(), declarations});
+    }
+    return rules;
+}
+
+// A dark desktop palette of the usual kind: light text on dark grey and near-black fields.
+QPalette darkPalette()
+{
+    QPalette palette(QColor(53, 53, 53), QColor(53, 53, 53));
+    palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    palette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    palette.setColor(QPalette::Base, QColor(35, 35, 35));
+    palette.setColor(QPalette::Text, QColor(230, 230, 230));
+    palette.setColor(QPalette::Link, QColor(90, 160, 255));
+    return palette;
 }
 
 // A short guide whose first lines are links and whose end lies far below the first screen.
@@ -89,6 +151,7 @@ class FormBrowserTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_palette = QApplication::palette(); }
     void init()
     {
         QVERIFY(m_folder.isValid());
@@ -97,6 +160,7 @@ private slots:
     void cleanup()
     {
         m_session.reset();
+        QApplication::setPalette(m_palette);
         QFile::remove(m_folder.filePath(QStringLiteral("readme.htm")));
     }
 
@@ -146,37 +210,125 @@ private slots:
         QTest::newRow("odd sides") << QSize(281, 355) << QSize(422, 533);
     }
 
-    // The outer size is 1.5 times the calculator's outer size in both directions; the
-    // X server runs without a window manager, so the outer size is the client size.
+    // The outer size is 1.5 times the calculator's outer size in both directions, frame
+    // included on both sides: the Readme window's own frame, which a window manager makes
+    // deeper than the calculator's for its resizing handles, once it is known.
     void sizeFromCalculator()
     {
         QFETCH(QSize, calculator);
         QFETCH(QSize, expected);
 
         FormMain& main = m_session->forms.show<FormMain>();
-        setCalculatorSize(main, calculator);
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTRY_COMPARE(main.frameGeometry().size(), calculator);
+        QVERIFY(setCalculatorSize(main, calculator));
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(waitForFrame(browser));
         QTRY_COMPARE(browser.frameGeometry().size(), expected);
         QCOMPARE(viewRect(browser), QRect(QPoint(0, 0), browser.size()));
     }
 
-    void sizeFromCalculatorAsBuilt()
+    // As built, on the test's 1280 × 1024 screen, the calculator centred leaves room on its
+    // right: the Readme window stands there, its top level with the calculator's.
+    void sizeAndPlaceFromCalculatorAsBuilt()
     {
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        const QSize outer = main.frameGeometry().size();
+        QVERIFY(waitForFrame(main));
+        const QRect area = main.screen()->availableGeometry();
+        // The calculator's outer rectangle as it stands, and the Readme window's beside it.
+        const auto expected = [&main] {
+            const QRect calculator = main.frameGeometry();
+            return QRect(
+                QPoint(calculator.right() + 1, calculator.top()),
+                QSize(qRound(calculator.width() * 1.5), qRound(calculator.height() * 1.5)));
+        };
+        if (!area.contains(expected()))
+            QSKIP("the screen has no room beside the calculator");
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QTRY_COMPARE(browser.frameGeometry().size(),
-                     QSize(qRound(outer.width() * 1.5), qRound(outer.height() * 1.5)));
-        const QPoint offset = browser.frameGeometry().center() - main.frameGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("offset %1, %2").arg(offset.x()).arg(offset.y())));
+        QVERIFY(waitForFrame(browser));
+        QTRY_COMPARE(browser.frameGeometry(), expected());
+    }
+
+    void placementRule_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected");
+
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("room on the right")
+            << QRect(100, 100, 200, 300) << QSize(300, 450) << screen << QRect(300, 100, 300, 450);
+        QTest::newRow("right side reaching the area's edge")
+            << QRect(680, 100, 300, 300) << QSize(300, 450) << screen << QRect(980, 100, 300, 450);
+        QTest::newRow("one pixel short on the right, room on the left")
+            << QRect(681, 100, 300, 300) << QSize(300, 450) << screen << QRect(381, 100, 300, 450);
+        QTest::newRow("room on the left only")
+            << QRect(900, 200, 300, 300) << QSize(400, 450) << screen << QRect(500, 200, 400, 450);
+        QTest::newRow("room on neither side: centred on the owner")
+            << QRect(400, 100, 480, 300) << QSize(600, 450) << screen << QRect(340, 25, 600, 450);
+        QTest::newRow("beside, but moved up into the area")
+            << QRect(100, 800, 200, 300) << QSize(300, 450) << screen << QRect(300, 574, 300, 450);
+        QTest::newRow("beside, but moved down below a panel")
+            << QRect(100, 10, 200, 300) << QSize(300, 450) << QRect(0, 30, 1280, 994)
+            << QRect(300, 30, 300, 450);
+        // The calculator at Qt's scaling by 2 on a 1280 × 1024 screen: 640 × 512 pixels of
+        // the program's own, too low for the window, which is shortened to the area's height.
+        QTest::newRow("taller than the area, at scaling 2")
+            << QRect(178, 71, 283, 370) << QSize(425, 555) << QRect(0, 0, 640, 512)
+            << QRect(107, 0, 425, 512);
+        QTest::newRow("wider and taller than the area")
+            << QRect(10, 10, 100, 100) << QSize(900, 900) << QRect(0, 0, 640, 512)
+            << QRect(0, 0, 640, 512);
+    }
+
+    // Where the Readme window goes beside the calculator, as outer rectangles.
+    void placementRule()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, size);
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+
+        QCOMPARE(zirazez::runtime::besideOwner(size, owner, area), expected);
+    }
+
+    // The placement follows the calculator as it stands when the window is first shown, on
+    // whichever side has room.
+    void placedBesideTheCalculator_data()
+    {
+        QTest::addColumn<QPoint>("calculatorAt");
+        QTest::addColumn<bool>("onTheRight");
+
+        QTest::newRow("calculator at the left") << QPoint(20, 40) << true;
+        QTest::newRow("calculator at the right") << QPoint(800, 40) << false;
+    }
+
+    void placedBesideTheCalculator()
+    {
+        QFETCH(QPoint, calculatorAt);
+        QFETCH(bool, onTheRight);
+
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(waitForFrame(main));
+        const QRect area = main.screen()->availableGeometry();
+        if (area.width() < 1000 || area.height() < 600)
+            QSKIP("the screen is too small for windows on both sides of the calculator");
+        QVERIFY(setCalculatorSize(main, QSize(200, 300)));
+        main.move(calculatorAt);
+        QTRY_COMPARE(main.frameGeometry().topLeft(), calculatorAt);
+
+        FormBrowser& browser = m_session->forms.show<FormBrowser>();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(waitForFrame(browser));
+        const QPoint expected = onTheRight ? QPoint(calculatorAt.x() + 200, calculatorAt.y())
+                                           : QPoint(calculatorAt.x() - 300, calculatorAt.y());
+        QTRY_COMPARE(browser.frameGeometry(), QRect(expected, QSize(300, 450)));
     }
 
     void fitAfterResize_data()
@@ -233,26 +385,26 @@ private slots:
     {
         Forms& forms = m_session->forms;
         FormMain& main = forms.show<FormMain>();
-        setCalculatorSize(main, QSize(200, 300));
-        QTRY_COMPARE(main.frameGeometry().size(), QSize(200, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(setCalculatorSize(main, QSize(200, 300)));
 
         FormVersion& version = forms.show<FormVersion>();
         FormBrowser* browser = forms.find<FormBrowser>();
         QVERIFY(browser != nullptr);
         QVERIFY(!browser->isVisible());
-        QCOMPARE(browser->size(), QSize(300, 450));
-        QVERIFY(browser->WebBrowser()->toPlainText().contains(QStringLiteral("readme.htm")));
-        version.CmdOK()->click();
+        QVERIFY(view(*browser).toPlainText().contains(QStringLiteral("readme.htm")));
+        control<QPushButton>(version, QStringLiteral("CmdOK")).click();
         destroyUnloaded();
 
         // The calculator's size changes now: a Load at the next showing would follow it.
-        setCalculatorSize(main, QSize(100, 100));
+        QVERIFY(setCalculatorSize(main, QSize(100, 100)));
         FormBrowser& shown = forms.show<FormBrowser>();
         QCOMPARE(&shown, browser);
         QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        QVERIFY(waitForFrame(shown));
         QVERIFY(shown.isEnabled());
-        QCOMPARE(shown.size(), QSize(300, 450));
-        QCOMPARE(viewRect(shown), QRect(0, 0, 300, 450));
+        QTRY_COMPARE(shown.frameGeometry().size(), QSize(300, 450));
+        QCOMPARE(viewRect(shown), QRect(QPoint(0, 0), shown.size()));
         QCOMPARE(browserWindowCount(), 1);
     }
 
@@ -260,9 +412,11 @@ private slots:
     {
         Forms& forms = m_session->forms;
         FormMain& main = forms.show<FormMain>();
-        setCalculatorSize(main, QSize(200, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(setCalculatorSize(main, QSize(200, 300)));
         FormBrowser& browser = forms.show<FormBrowser>();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(waitForFrame(browser));
         browser.resize(250, 170);
         QTRY_COMPARE(browser.size(), QSize(250, 170));
 
@@ -274,11 +428,12 @@ private slots:
 
         QVERIFY(writeFile(m_folder.filePath(QStringLiteral("readme.htm")),
                           "<html><body><p>二度目の文書</p></body></html>"));
-        setCalculatorSize(main, QSize(240, 160));
+        QVERIFY(setCalculatorSize(main, QSize(240, 160)));
         FormBrowser& again = forms.show<FormBrowser>();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QTRY_COMPARE(again.size(), QSize(360, 240));
-        QVERIFY(again.WebBrowser()->toPlainText().contains(QStringLiteral("二度目の文書")));
+        QVERIFY(waitForFrame(again));
+        QTRY_COMPARE(again.frameGeometry().size(), QSize(360, 240));
+        QVERIFY(view(again).toPlainText().contains(QStringLiteral("二度目の文書")));
     }
 
     void documentFromProgramFolder_data()
@@ -315,19 +470,20 @@ private slots:
         m_session->services.setProgramInfo(infoWithFolder(folder.path()));
 
         FormMain& main = m_session->forms.show<FormMain>();
-        setCalculatorSize(main, QSize(200, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(setCalculatorSize(main, QSize(200, 300)));
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(waitForFrame(browser));
 
-        QCOMPARE(browser.documentPath(), path);
-        const QString text = browser.WebBrowser()->toPlainText();
+        const QString text = view(browser).toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text));
         if (content.isEmpty()) {
             // The message names the path, and the window still opens at its size.
             QVERIFY2(text.contains(path), qPrintable(text));
-            QVERIFY(browser.WebBrowser()->source().isEmpty());
+            QVERIFY(view(browser).source().isEmpty());
         } else {
-            QCOMPARE(browser.WebBrowser()->source(), QUrl::fromLocalFile(path));
+            QCOMPARE(view(browser).source(), QUrl::fromLocalFile(path));
         }
         QTRY_COMPARE(browser.frameGeometry().size(), QSize(300, 450));
     }
@@ -341,11 +497,106 @@ private slots:
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QTextBrowser* view = browser.WebBrowser();
+        QTextBrowser* view = &::view(browser);
         QCOMPARE(view->documentTitle(), QStringLiteral("Zirazez の使い方"));
         const QString text = view->toPlainText();
         for (const char* phrase : {"2^3^2", "0-5", "Input Error", "MC", "M＋", "Ctrl", "Alt"})
             QVERIFY2(text.contains(QString::fromUtf8(phrase)), phrase);
+    }
+
+    // The guide fixes its own colours: the body sets both the text and the background, and
+    // every rule that sets a background sets the text colour too, so that no part of it
+    // takes its text colour from a desktop palette that may be light on light.
+    void guideSetsItsOwnColours()
+    {
+        QFile file(QFINDTESTDATA("../../resources/readme.htm"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        const QRegularExpressionMatch style =
+            QRegularExpression(QStringLiteral("<style[^>]*>(.*?)</style>"),
+                               QRegularExpression::DotMatchesEverythingOption)
+                .match(html);
+        QVERIFY(style.hasMatch());
+        const auto rules = styleRules(style.captured(1));
+        QVERIFY(rules.size() >= 5);
+
+        bool body = false;
+        for (const auto& [selector, declarations] : rules) {
+            const bool background = declarations.contains(QStringLiteral("background")) ||
+                                    declarations.contains(QStringLiteral("background-color"));
+            if (background)
+                QVERIFY2(declarations.contains(QStringLiteral("color")), qPrintable(selector));
+            if (selector.split(QLatin1Char(',')).contains(QStringLiteral("body"))) {
+                body = true;
+                QVERIFY(background);
+                QVERIFY(declarations.contains(QStringLiteral("color")));
+            }
+        }
+        QVERIFY2(body, "no rule for the body");
+        // Nor does the document colour anything outside its style sheet.
+        QVERIFY(!html.contains(QStringLiteral("bgcolor"), Qt::CaseInsensitive));
+        QVERIFY(!html.contains(QStringLiteral("style=\""), Qt::CaseInsensitive));
+    }
+
+    // Under a dark palette the guide looks as it does under a light one: black text on white,
+    // code samples in black on light grey.
+    void guideUnderDarkPalette()
+    {
+        QApplication::setPalette(darkPalette());
+        const QString guide = QFINDTESTDATA("../../resources/readme.htm");
+        m_session->services.setProgramInfo(infoWithFolder(QFileInfo(guide).absolutePath()));
+        FormBrowser& browser = m_session->forms.show<FormBrowser>();
+        browser.resize(500, 400);
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QTextBrowser& guideView = view(browser);
+        QCOMPARE(guideView.palette().color(QPalette::Base), QColor(35, 35, 35));
+
+        const QImage image = guideView.viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        // The body's background, in the right margin beside the first heading.
+        QCOMPARE(image.pixelColor(QPoint(guideView.viewport()->width() - 3, 3) * ratio),
+                 QColor(255, 255, 255));
+
+        // The first code sample: its background, and its darkest pixel, which is its text.
+        const QTextCursor sample = guideView.document()->find(QStringLiteral("12.5*(3+4)^2"));
+        QVERIFY(!sample.isNull());
+        QTextCursor first(guideView.document());
+        first.setPosition(sample.selectionStart() + 1);
+        QTextCursor last(guideView.document());
+        last.setPosition(sample.selectionEnd() - 1);
+        const QRect box = guideView.cursorRect(first).united(guideView.cursorRect(last));
+        QVERIFY(box.width() > 10);
+        int darkest = 255;
+        int grey = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor pixel = image.pixelColor(QPoint(x, y) * ratio);
+                darkest = std::min(darkest, qGray(pixel.rgb()));
+                if (pixel == QColor(0xee, 0xee, 0xee))
+                    ++grey;
+            }
+        }
+        QVERIFY2(grey > box.width(), qPrintable(QString::number(grey)));
+        QVERIFY2(darkest < 60, qPrintable(QString::number(darkest)));
+    }
+
+    // A screen reader names the view, in the window's accessible tree.
+    void accessibleView()
+    {
+        FormBrowser& browser = m_session->forms.show<FormBrowser>();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QTextBrowser& guideView = view(browser);
+        QAccessibleInterface* viewInterface = QAccessible::queryAccessibleInterface(&guideView);
+        QVERIFY(viewInterface != nullptr);
+        QCOMPARE(viewInterface->text(QAccessible::Name), QStringLiteral("お読みください"));
+
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&browser);
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Readme"));
+        bool found = false;
+        for (int i = 0; i < window->childCount(); ++i)
+            found = found || window->child(i) == viewInterface;
+        QVERIFY(found);
     }
 
     void links_data()
@@ -384,7 +635,7 @@ private slots:
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         browser.resize(400, 300);
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QTextBrowser* view = browser.WebBrowser();
+        QTextBrowser* view = &::view(browser);
         QCOMPARE(view->verticalScrollBar()->value(), 0);
 
         const QTextCursor found = view->document()->find(link);
@@ -410,6 +661,7 @@ private slots:
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<Session> m_session;
+    QPalette m_palette;
 };
 
 QTEST_MAIN(FormBrowserTest)

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The About window on a real X server: its layout, the texts computed from the program's
-// information, the shadow of the product name, and the calculator and Readme windows it
-// disables while it is open.
+// information, the product name's colours under light and dark palettes, what it offers to
+// assistive technology, the calculator it stays above, and the calculator and Readme windows
+// it disables while it is open.
 
 #include "windows/FormVersion.h"
 
 #include "runtime/Forms.h"
 #include "runtime/Layout.h"
 #include "tests/windows/TestServices.h"
+#include "tests/windows/X11Window.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormMain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -19,6 +22,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QImage>
+#include <QPalette>
+#include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using zirazez::FormBrowser;
@@ -54,22 +64,92 @@ QRect twipsRect(const QWidget& widget)
 
 enum class CloseBy { OkClick, IconClick, Enter, CloseButton };
 
+QLabel& label(const FormVersion& version, const char* name)
+{
+    return control<QLabel>(version, QLatin1String(name));
+}
+
+QPushButton& button(const FormVersion& version, const char* name)
+{
+    return control<QPushButton>(version, QLatin1String(name));
+}
+
+// The contrast ratio of two colours on an sRGB screen, as the web's accessibility guidelines
+// define it: 1 for equal colours up to 21 for black on white.
+double contrastRatio(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// A dark desktop palette of the usual kind: light text on dark grey.
+QPalette darkPalette()
+{
+    QPalette palette;
+    const QColor window(53, 53, 53);
+    const QColor text(230, 230, 230);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(35, 35, 35));
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Light, QColor(90, 90, 90));
+    palette.setColor(QPalette::Midlight, QColor(70, 70, 70));
+    palette.setColor(QPalette::Dark, QColor(25, 25, 25));
+    palette.setColor(QPalette::Mid, QColor(40, 40, 40));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    return palette;
+}
+
+// The accessible interface below the root whose object is the given one; null when the tree
+// does not reach it.
+QAccessibleInterface* findInTree(QAccessibleInterface* root, const QObject* object)
+{
+    if (root == nullptr)
+        return nullptr;
+    if (root->object() == object)
+        return root;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface* found = findInTree(root->child(i), object))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(CloseBy)
+
+enum class Scheme { Light, Dark, MidGrey, DarkWhileOpen };
+Q_DECLARE_METATYPE(Scheme)
 
 class FormVersionTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_palette = QApplication::palette(); }
     void init()
     {
         QVERIFY(m_folder.isValid());
         m_session = std::make_unique<Session>(makeInfo(
             QStringLiteral("Zirazez"), QStringLiteral("Zirazez"), 1, 1, 26, m_folder.path()));
     }
-    void cleanup() { m_session.reset(); }
+    void cleanup()
+    {
+        m_session.reset();
+        QApplication::setPalette(m_palette);
+    }
 
     void windowSettings()
     {
@@ -85,8 +165,32 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        // A window of its own with a task-bar button, not a tool window.
-        QCOMPARE(version.windowType(), Qt::Window);
+        // A dialog, which the window manager keeps above the calculator, yet modeless: it
+        // disables the other windows by hand. Not a tool window.
+        QCOMPARE(version.windowType(), Qt::Dialog);
+        QCOMPARE(version.windowModality(), Qt::NonModal);
+        QVERIFY(!version.isModal());
+        QCOMPARE(version.windowHandle()->transientParent(),
+                 m_session->forms.get<FormMain>().windowHandle());
+    }
+
+    // The X server holds the window as transient for the calculator, which is what the
+    // window manager keeps it above by.
+    void transientForCalculator()
+    {
+        if (!x11::available())
+            QSKIP("the window's X11 properties cannot be read here");
+        FormMain& main = m_session->forms.show<FormMain>();
+        FormVersion& version = m_session->forms.show<FormVersion>();
+        QVERIFY(QTest::qWaitForWindowExposed(&version));
+#if ZIRAZEZ_TEST_XCB
+        QCOMPARE(x11::property(x11::window(version), "WM_TRANSIENT_FOR"),
+                 std::vector<std::uint32_t>{x11::window(main)});
+        // The first type is the one the window manager goes by; others are fallbacks.
+        const QStringList types = x11::atomNames(x11::window(version), "_NET_WM_WINDOW_TYPE");
+        QVERIFY(!types.isEmpty());
+        QCOMPARE(types.first(), QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"));
+#endif
     }
 
     void controlGeometry_data()
@@ -136,10 +240,8 @@ private slots:
         FormVersion& version = m_session->forms.show<FormVersion>();
         QVERIFY(QTest::qWaitForWindowExposed(&version));
 
-        QLabel* front = version.LblProductName(0);
-        QLabel* shadow = version.LblProductName(1);
-        QCOMPARE(front->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        QCOMPARE(shadow->palette().color(QPalette::WindowText), QColor(150, 150, 150));
+        QLabel* front = &label(version, "LblProductName0");
+        QLabel* shadow = &label(version, "LblProductName1");
         for (QLabel* label : {front, shadow}) {
             QVERIFY(!label->autoFillBackground());
             QCOMPARE(label->font().pointSizeF(), 18.0);
@@ -148,17 +250,124 @@ private slots:
         // Where the two overlap, the dark-blue name is in front of its shadow.
         const QPoint overlap = shadow->geometry().topLeft() + QPoint(5, 5);
         QVERIFY(front->geometry().contains(overlap));
-        QCOMPARE(version.Frame()->childAt(overlap), front);
+        QCOMPARE(control<QGroupBox>(version, QStringLiteral("Frame")).childAt(overlap), front);
 
-        QCOMPARE(version.Line(0)->backgroundRole(), QPalette::Dark);
-        QCOMPARE(version.Line(1)->backgroundRole(), QPalette::Light);
-        QVERIFY(version.Line(0)->autoFillBackground());
-        QVERIFY(version.Line(1)->autoFillBackground());
+        const QFrame& line0 = control<QFrame>(version, QStringLiteral("Line0"));
+        const QFrame& line1 = control<QFrame>(version, QStringLiteral("Line1"));
+        QCOMPARE(line0.backgroundRole(), QPalette::Dark);
+        QCOMPARE(line1.backgroundRole(), QPalette::Light);
+        QVERIFY(line0.autoFillBackground());
+        QVERIFY(line1.autoFillBackground());
 
-        QCOMPARE(version.CmdOK()->text(), QStringLiteral("OK"));
-        QVERIFY(version.CmdIcon()->text().isEmpty());
-        QCOMPARE(version.defaultButton(), version.CmdOK());
+        QPushButton& ok = button(version, "CmdOK");
+        QPushButton& icon = button(version, "CmdIcon");
+        QCOMPARE(ok.text(), QStringLiteral("OK"));
+        QVERIFY(icon.text().isEmpty());
+        QCOMPARE(version.defaultButton(), &ok);
         QCOMPARE(version.cancelButton(), nullptr);
+        // OK is drawn as the default button, and no other button of the window is.
+        QVERIFY(ok.isDefault());
+        QVERIFY(!icon.isDefault());
+        QVERIFY(!icon.autoDefault());
+    }
+
+    void productNameColours_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+
+        QTest::newRow("light palette keeps the design") << Scheme::Light;
+        QTest::newRow("dark palette") << Scheme::Dark;
+        QTest::newRow("mid-grey window") << Scheme::MidGrey;
+        QTest::newRow("dark palette chosen while open") << Scheme::DarkWhileOpen;
+    }
+
+    // The name reads against what it is drawn on, and the design's colours stay under a
+    // light palette: navy RGB(0, 0, 128) over its grey shadow RGB(150, 150, 150).
+    void productNameColours()
+    {
+        QFETCH(Scheme, scheme);
+        // The style's own light palette, whatever the desktop running the test uses.
+        const QPalette light = QApplication::style()->standardPalette();
+        QPalette chosen = light;
+        if (scheme == Scheme::Dark || scheme == Scheme::DarkWhileOpen)
+            chosen = darkPalette();
+        else if (scheme == Scheme::MidGrey)
+            chosen.setColor(QPalette::Window, QColor(128, 128, 128));
+
+        QApplication::setPalette(scheme == Scheme::DarkWhileOpen ? light : chosen);
+        FormVersion& version = m_session->forms.show<FormVersion>();
+        QVERIFY(QTest::qWaitForWindowExposed(&version));
+        if (scheme == Scheme::DarkWhileOpen) {
+            QApplication::setPalette(chosen);
+            QTRY_COMPARE(version.palette().color(QPalette::Window), chosen.color(QPalette::Window));
+        }
+
+        const QLabel& front = label(version, "LblProductName0");
+        const QLabel& shadow = label(version, "LblProductName1");
+        const QColor name = front.palette().color(QPalette::WindowText);
+        const QColor shadowColour = shadow.palette().color(QPalette::WindowText);
+        if (scheme == Scheme::Light) {
+            QCOMPARE(name, QColor(0, 0, 128));
+            QCOMPARE(shadowColour, QColor(150, 150, 150));
+        }
+
+        // What the name is drawn on: the window's colour, as it shows between the letters and
+        // the end of the label, where neither the name nor its shadow reaches.
+        const QImage image = version.grab().toImage();
+        const QPoint empty = front.mapTo(&version, QPoint(front.width() - 4, 2));
+        const QColor background = image.pixelColor(empty * image.devicePixelRatio());
+        // The frame may shade the window's colour a little, but no more.
+        const QColor window = chosen.color(QPalette::Window);
+        QVERIFY2(
+            std::abs(background.red() - window.red()) <= 8 &&
+                std::abs(background.green() - window.green()) <= 8 &&
+                std::abs(background.blue() - window.blue()) <= 8,
+            qPrintable(background.name() + QStringLiteral(" on a window of ") + window.name()));
+        const double ratio = contrastRatio(name, background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("name %1 on %2: contrast %3")
+                                              .arg(name.name(), background.name())
+                                              .arg(ratio)));
+        // The shadow sets the name off: it is not of the name's own lightness.
+        QVERIFY2(
+            contrastRatio(name, shadowColour) >= 3.0,
+            qPrintable(QStringLiteral("name %1, shadow %2").arg(name.name(), shadowColour.name())));
+
+        // The name is drawn in that colour: the inside of its strokes has it exactly.
+        int namePixels = 0;
+        const QRect letters(front.mapTo(&version, QPoint(0, 0)) * image.devicePixelRatio(),
+                            QSize(front.width() / 2, front.height()) * image.devicePixelRatio());
+        for (int y = letters.top(); y <= letters.bottom(); ++y) {
+            for (int x = letters.left(); x <= letters.right(); ++x) {
+                if (image.pixel(x, y) == name.rgb())
+                    ++namePixels;
+            }
+        }
+        QVERIFY2(namePixels >= 20, qPrintable(QString::number(namePixels)));
+    }
+
+    // A screen reader meets a dialog, and an icon button that says what it does.
+    void accessibleDialog()
+    {
+        FormVersion& version = m_session->forms.show<FormVersion>();
+        QVERIFY(QTest::qWaitForWindowExposed(&version));
+
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&version);
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->role(), QAccessible::Dialog);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("バージョン情報"));
+
+        QPushButton& icon = button(version, "CmdIcon");
+        QAccessibleInterface* iconButton = QAccessible::queryAccessibleInterface(&icon);
+        QVERIFY(iconButton != nullptr);
+        QCOMPARE(iconButton->role(), QAccessible::Button);
+        QCOMPARE(iconButton->text(QAccessible::Name), QStringLiteral("閉じる"));
+        QVERIFY(!iconButton->text(QAccessible::Description).isEmpty());
+        // Both are reached through the window's accessible tree, where a screen reader
+        // looks for them, and the application lists the window among its own.
+        QCOMPARE(findInTree(window, &icon), iconButton);
+        QCOMPARE(findInTree(window, &button(version, "CmdOK"))->text(QAccessible::Name),
+                 QStringLiteral("OK"));
+        QCOMPARE(findInTree(QAccessible::queryAccessibleInterface(qApp), &version), window);
     }
 
     void iconsFromCalculator()
@@ -167,23 +376,24 @@ private slots:
         QVERIFY(!main.windowIcon().isNull());
         FormVersion& version = m_session->forms.show<FormVersion>();
         QCOMPARE(version.windowIcon().cacheKey(), main.windowIcon().cacheKey());
-        QCOMPARE(version.CmdIcon()->icon().cacheKey(), main.windowIcon().cacheKey());
+        QCOMPARE(button(version, "CmdIcon").icon().cacheKey(), main.windowIcon().cacheKey());
     }
 
     void focusOnlyOnOk()
     {
         FormVersion& version = m_session->forms.show<FormVersion>();
         QVERIFY(QTest::qWaitForWindowActive(&version));
-        QTRY_COMPARE(QApplication::focusWidget(), version.CmdOK());
+        QPushButton* ok = &button(version, "CmdOK");
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
 
         const QList<QWidget*> controls = version.findChildren<QWidget*>();
         QVERIFY(!controls.isEmpty());
         for (QWidget* control : controls) {
-            if (control != version.CmdOK())
+            if (control != ok)
                 QVERIFY2(control->focusPolicy() == Qt::NoFocus, qPrintable(control->objectName()));
         }
-        QTest::keyClick(version.CmdOK(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), version.CmdOK());
+        QTest::keyClick(ok, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
     }
 
     void centredOnCalculator()
@@ -195,9 +405,13 @@ private slots:
 
         FormVersion& version = m_session->forms.show<FormVersion>();
         QVERIFY(QTest::qWaitForWindowExposed(&version));
-        const QPoint offset = version.frameGeometry().center() - main.frameGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("offset %1, %2").arg(offset.x()).arg(offset.y())));
+        // Under a window manager, once the window's own frame is known.
+        const auto offset = [&] {
+            return version.frameGeometry().center() - main.frameGeometry().center();
+        };
+        QTRY_VERIFY2(
+            offset().manhattanLength() <= 1,
+            qPrintable(QStringLiteral("offset %1, %2").arg(offset().x()).arg(offset().y())));
     }
 
     void texts_data()
@@ -259,15 +473,16 @@ private slots:
                                                     m_folder.path()));
         FormVersion& version = m_session->forms.show<FormVersion>();
 
-        QCOMPARE(zirazez::runtime::labelCaption(*version.LblProductName(0)), shownName);
-        QCOMPARE(zirazez::runtime::labelCaption(*version.LblProductName(1)), shownName);
-        QCOMPARE(zirazez::runtime::labelCaption(*version.LblVersion()), versionText);
+        using zirazez::runtime::labelCaption;
+        QCOMPARE(labelCaption(label(version, "LblProductName0")), shownName);
+        QCOMPARE(labelCaption(label(version, "LblProductName1")), shownName);
+        QCOMPARE(labelCaption(label(version, "LblVersion")), versionText);
 
-        const QString copyright = zirazez::runtime::labelCaption(*version.LblCopyright());
+        const QString copyright = labelCaption(label(version, "LblCopyright"));
         QCOMPARE(copyright, QStringLiteral("Copyright (C) 2026 The Zirazez authors"));
 
         // Three lines joined by a carriage return alone, nothing after the last.
-        const QString comments = zirazez::runtime::labelCaption(*version.LblComments());
+        const QString comments = labelCaption(label(version, "LblComments"));
         QVERIFY(!comments.contains(QLatin1Char('\n')));
         const QStringList lines = comments.split(QLatin1Char('\r'));
         QCOMPARE(lines.size(), 3);
@@ -278,7 +493,7 @@ private slots:
                  qPrintable(lines.at(1)));
         QCOMPARE(lines.at(2), RedistributionLine);
         // The label shows each carriage return as a line break.
-        QCOMPARE(version.LblComments()->text(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(label(version, "LblComments").text(), lines.join(QLatin1Char('\n')));
     }
 
     void shadowAfterEveryLoad()
@@ -287,23 +502,23 @@ private slots:
         using zirazez::runtime::positionTwips;
 
         FormVersion& version = m_session->forms.show<FormVersion>();
-        QCOMPARE(positionTwips(*version.LblProductName(1)), QPoint(1125, 285));
+        QCOMPARE(positionTwips(label(version, "LblProductName1")), QPoint(1125, 285));
 
         // Load again on the same window: the shadow does not drift.
         version.load();
-        QCOMPARE(positionTwips(*version.LblProductName(1)), QPoint(1125, 285));
+        QCOMPARE(positionTwips(label(version, "LblProductName1")), QPoint(1125, 285));
 
         // The shadow's place is computed from label 0, wherever that stands.
-        moveTwips(*version.LblProductName(0), 1200, 300);
+        moveTwips(label(version, "LblProductName0"), 1200, 300);
         version.load();
-        QCOMPARE(positionTwips(*version.LblProductName(1)), QPoint(1245, 345));
+        QCOMPARE(positionTwips(label(version, "LblProductName1")), QPoint(1245, 345));
 
         // A fresh load after closing starts from the stored layout again.
-        version.CmdOK()->click();
+        button(version, "CmdOK").click();
         destroyUnloaded();
         FormVersion& again = m_session->forms.show<FormVersion>();
-        QCOMPARE(positionTwips(*again.LblProductName(0)), QPoint(1080, 240));
-        QCOMPARE(positionTwips(*again.LblProductName(1)), QPoint(1125, 285));
+        QCOMPARE(positionTwips(label(again, "LblProductName0")), QPoint(1080, 240));
+        QCOMPARE(positionTwips(label(again, "LblProductName1")), QPoint(1125, 285));
     }
 
     void modalByHand_data()
@@ -344,10 +559,10 @@ private slots:
 
         switch (closeBy) {
         case CloseBy::OkClick:
-            QTest::mouseClick(version.CmdOK(), Qt::LeftButton);
+            QTest::mouseClick(&button(version, "CmdOK"), Qt::LeftButton);
             break;
         case CloseBy::IconClick:
-            QTest::mouseClick(version.CmdIcon(), Qt::LeftButton);
+            QTest::mouseClick(&button(version, "CmdIcon"), Qt::LeftButton);
             break;
         case CloseBy::Enter:
             QTest::keyClick(&version, Qt::Key_Return);
@@ -370,7 +585,7 @@ private slots:
         FormVersion& version = forms.show<FormVersion>();
         QVERIFY(QTest::qWaitForWindowActive(&version));
 
-        QTest::keyClick(version.CmdOK(), Qt::Key_Escape);
+        QTest::keyClick(&button(version, "CmdOK"), Qt::Key_Escape);
         QTest::keyClick(&version, Qt::Key_Escape);
         destroyUnloaded();
         QCOMPARE(forms.find<FormVersion>(), &version);
@@ -391,7 +606,7 @@ private slots:
         forms.unload<FormBrowser>();
         destroyUnloaded();
 
-        version.CmdOK()->click();
+        button(version, "CmdOK").click();
         QCOMPARE(forms.find<FormVersion>(), nullptr);
         QCOMPARE(forms.find<FormBrowser>(), nullptr);
         QVERIFY(forms.get<FormMain>().isEnabled());
@@ -400,6 +615,7 @@ private slots:
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<Session> m_session;
+    QPalette m_palette;
 };
 
 QTEST_MAIN(FormVersionTest)
