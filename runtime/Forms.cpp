@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 
 #include <algorithm>
 
@@ -35,25 +36,45 @@ void Form::setFixedClientSizeTwips(int width, int height)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+    const auto type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::Shortcut) && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this && isEnabled()) {
-        if (pressForKey(static_cast<QKeyEvent*>(event)))
+        if (type == QEvent::KeyPress ? pressForKey(static_cast<QKeyEvent*>(event))
+                                     : pressForAccessKey(static_cast<QWidget*>(watched),
+                                                         static_cast<QShortcutEvent*>(event)))
             return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
+bool Form::pressForAccessKey(QWidget* receiver, QShortcutEvent* event)
+{
+    // A button's access key would press it as an animated click, whose Click runs only when
+    // the animation ends, after the keys typed behind it. The Click runs now instead, so that
+    // keys are carried out in the order they were typed. A letter that several buttons share
+    // is left to Qt, which moves the focus among them.
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (button == nullptr || event->isAmbiguous())
+        return false;
+    button->click();
+    return true;
+}
+
 bool Form::pressForKey(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Shift changes neither Enter nor Escape; Ctrl and Alt make them keys of the focused
+    // control (Ctrl+Enter is the formula box's line break).
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (modifiers != Qt::NoModifier)
         return false;
+    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (focused != nullptr && focused->window() != this)
+        focused = nullptr;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        QAbstractButton* target =
-            focused != nullptr && focused->window() == this ? focused : m_defaultButton.data();
+        QAbstractButton* target = focused != nullptr ? focused : m_defaultButton.data();
         if (target == nullptr || !target->isEnabled())
             return false;
         target->click();
@@ -63,6 +84,15 @@ bool Form::pressForKey(QKeyEvent* event)
         if (m_cancelButton == nullptr || !m_cancelButton->isEnabled())
             return false;
         m_cancelButton->click();
+        return true;
+    case Qt::Key_Space:
+        // A button pressed by Space clicks when the key comes up, and a key typed while it
+        // is still down would run first; the Click runs as the key goes down instead. Held
+        // down, the key repeats nothing.
+        if (focused == nullptr || !focused->isEnabled())
+            return false;
+        if (!event->isAutoRepeat())
+            focused->click();
         return true;
     default:
         return false;
@@ -86,7 +116,14 @@ void Form::resizeEvent(QResizeEvent* event)
     emit resized();
 }
 
-Forms::Forms(Services& services) : m_services(services) {}
+Forms::Forms(Services& services) : m_services(services)
+{
+    // A menu that rolls or fades open takes no keys until it is fully shown, and the keys
+    // typed meanwhile would go to the window behind it: menus open at once, so that a menu's
+    // access key and the item's letter typed right after it choose the item.
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+}
 
 Forms::~Forms()
 {

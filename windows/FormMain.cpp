@@ -170,10 +170,11 @@ constexpr QSize ArrowSize{29, 22};
 
 constexpr QStringView InputError = u"Input Error ";
 
-// The formula box: a multi-line text box in which Tab moves the focus on, and in which
-// Ctrl+Enter starts a new line, since plain Enter runs "＝". Shift+Enter starts the same
-// kind of line, where the text box would otherwise insert a separate line-separator
-// character that looks the same but is not one.
+// The formula box: a multi-line text box in which Tab moves the focus on. Enter and
+// Shift+Enter run "＝" through the window's default button before the box sees them; of the
+// Enter keys that do reach it, only Ctrl+Enter starts a new line, and none inserts the
+// separate line-separator character that the text box would otherwise put in for some of
+// them, which looks like a line break but is not one.
 class FormulaBox : public QPlainTextEdit
 {
 public:
@@ -182,13 +183,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        if (enter && (modifiers == Qt::ControlModifier || modifiers == Qt::ShiftModifier)) {
-            insertPlainText(QStringLiteral("\n"));
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            QPlainTextEdit::keyPressEvent(event);
             return;
         }
-        QPlainTextEdit::keyPressEvent(event);
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
+            insertPlainText(QStringLiteral("\n"));
     }
 };
 

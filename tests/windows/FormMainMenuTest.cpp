@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,8 @@ private slots:
     void paste_data();
     void paste();
     void copyThenPasteByAccessKeys();
+    void menuKeysActInTheOrderTyped_data();
+    void menuKeysActInTheOrderTyped();
     void pastedLineBreakFailsTheEvaluation();
     void copyAndPasteLeaveTheFocus_data();
     void copyAndPasteLeaveTheFocus();
@@ -293,6 +296,40 @@ void FormMainMenuTest::copyThenPasteByAccessKeys()
     QTest::keyClick(m_txtInput, Qt::Key_Return);
     QCOMPARE(caption(), QStringLiteral("24"));
     QCOMPARE(m_session->services.beeps, 0);
+}
+
+void FormMainMenuTest::menuKeysActInTheOrderTyped_data()
+{
+    QTest::addColumn<Qt::UIEffect>("effect");
+    QTest::newRow("menus shown at once") << Qt::UI_General;
+    // A desktop may ask for menus that roll or fade open; keys typed while one did would go
+    // to the formula box instead.
+    QTest::newRow("desktop asks for rolling menus") << Qt::UI_AnimateMenu;
+    QTest::newRow("desktop asks for fading menus") << Qt::UI_FadeMenu;
+}
+
+// Typed at full speed, without waiting for a menu to open: each menu command runs before
+// the keys behind it.
+void FormMainMenuTest::menuKeysActInTheOrderTyped()
+{
+    QFETCH(Qt::UIEffect, effect);
+    cleanup();
+    const bool general = QApplication::isEffectEnabled(Qt::UI_General);
+    const bool wanted = QApplication::isEffectEnabled(effect);
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    QApplication::setEffectEnabled(effect, true);
+    const auto restore = qScopeGuard([&] {
+        QApplication::setEffectEnabled(effect, wanted);
+        QApplication::setEffectEnabled(Qt::UI_General, general);
+    });
+    init();
+
+    typeKeys(*m_form, {"1+2", "<Return>", "<Alt+E>", "c", "<Alt+E>", "p", "<Return>", "*2"});
+    QCOMPARE(clipboard().text(), QStringLiteral("3"));
+    QCOMPARE(m_form->formula(), QStringLiteral("1+23*2"));
+    QCOMPARE(caption(), QStringLiteral("24"));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), m_txtInput);
 }
 
 void FormMainMenuTest::pastedLineBreakFailsTheEvaluation()

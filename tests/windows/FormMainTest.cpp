@@ -96,6 +96,9 @@ private slots:
     void accessKeysPressTheMemoryButtons_data();
     void accessKeysPressTheMemoryButtons();
 
+    void keysActInTheOrderTyped_data();
+    void keysActInTheOrderTyped();
+
     void accessKeysOpenTheMenus_data();
     void accessKeysOpenTheMenus();
     void tabVisitsOnlyTheMemoryButtons();
@@ -478,7 +481,6 @@ void FormMainTest::lineBreakKeys_data()
     QTest::newRow("Ctrl+Return") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier);
     QTest::newRow("Ctrl+keypad Enter")
         << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier);
-    QTest::newRow("Shift+Return") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier);
 }
 
 void FormMainTest::lineBreakKeys()
@@ -720,10 +722,92 @@ void FormMainTest::accessKeysPressTheMemoryButtons()
     for (QPushButton* button : m_cmdMemory)
         spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     key(letter, Qt::AltModifier);
-    // An access key presses its button as a short animated click.
-    QTRY_COMPARE(spies[index]->count(), 1);
+    // The Click has run by the time the key has been delivered.
+    QCOMPARE(spies[index]->count(), 1);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(spies[i]->count(), i == index ? 1 : 0);
+    QCOMPARE(focused(), m_txtInput);
+}
+
+void FormMainTest::keysActInTheOrderTyped_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("memory");
+    QTest::addColumn<int>("beeps");
+
+    // MS runs before the Escape behind it, and MR before the Enter behind it.
+    QTest::newRow("MS, C, MR, =") << QStringList{"12.5",  "<Return>", "<Alt+M>",
+                                                 "<Esc>", "<Alt+R>",  "<Return>"}
+                                  << "12.5"
+                                  << "12.5"
+                                  << "12.5" << 0;
+    // MS stores the 5 shown, not the 8 of the "＝" typed after it.
+    QTest::newRow("MS before the next =")
+        << QStringList{"2+3", "<Return>", "*2", "<Alt+M>", "<Return>"} << "2+3*2"
+        << "8"
+        << "5" << 0;
+    // MC empties the memory before M＋ adds it, and M＋ leaves the focus in the formula box,
+    // where the keys typed next land.
+    QTest::newRow("MC, M+, typing")
+        << QStringList{"7", "<Return>", "<Alt+M>", "<Alt+L>", "<Alt+P>", "*2"} << " 0+7*2"
+        << "7"
+        << "" << 0;
+    QTest::newRow("M+ twice") << QStringList{"5", "<Return>", "<Alt+M>", "<Esc>",
+                                             "7", "<Return>", "<Alt+P>", "<Alt+P>"}
+                              << " 5+12"
+                              << "17"
+                              << "5" << 0;
+    // Tab to MS: Space and Enter press it, and what is typed next goes into the formula.
+    QTest::newRow("Space on MS, then typing")
+        << QStringList{"6*7", "<Return>", "<Tab>", "<Tab>", "<Tab>", "<Space>", "+1"} << "6*7+1"
+        << "42"
+        << "42" << 0;
+    QTest::newRow("Enter on MS, then =")
+        << QStringList{"3", "<Return>", "<Tab>", "<Tab>", "<Tab>", "<Return>", "*2", "<Return>"}
+        << "3*2"
+        << "6"
+        << "3" << 0;
+    QTest::newRow("Shift+Enter is =") << QStringList{"1+1", "<Shift+Return>"} << "1+1"
+                                      << "2"
+                                      << "" << 0;
+    QTest::newRow("Shift+keypad Enter is =") << QStringList{"2+2", "<Shift+Enter>"} << "2+2"
+                                             << "4"
+                                             << "" << 0;
+    QTest::newRow("Shift+Escape is C")
+        << QStringList{"1+1", "<Return>", "4", "<Shift+Esc>", "9"} << "9"
+        << "0"
+        << "" << 0;
+    QTest::newRow("Shift+Escape on a memory button")
+        << QStringList{"8", "<Return>", "<Tab>", "<Shift+Esc>", "1"} << "1"
+        << "0"
+        << "" << 0;
+    // No other Enter key types anything into the formula.
+    QTest::newRow("Enter with Alt, Meta or Ctrl+Shift")
+        << QStringList{"1", "<Alt+Return>", "<Meta+Return>", "<Ctrl+Shift+Return>", "2"} << "12"
+        << "0"
+        << "" << 0;
+    QTest::newRow("Ctrl+Enter, then =")
+        << QStringList{"1", "<Ctrl+Return>", "2", "<Return>"} << "1\n2"
+        << "Input Error "
+        << "" << 1;
+}
+
+void FormMainTest::keysActInTheOrderTyped()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, formula);
+    QFETCH(QString, result);
+    QFETCH(QString, memory);
+    QFETCH(int, beeps);
+
+    typeKeys(*m_form, keys);
+    QCOMPARE(this->formula(), formula);
+    QVERIFY(!this->formula().contains(QChar::LineSeparator));
+    QCOMPARE(this->result(), result);
+    QCOMPARE(m_lblMemory->text(), memory);
+    QCOMPARE(m_services->beeps, beeps);
     QCOMPARE(focused(), m_txtInput);
 }
 
