@@ -14,11 +14,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -192,6 +194,38 @@ protected:
     }
 };
 
+// The window's labels: the caption right-aligned inside a border, a few pixels clear of it on
+// either side, so that neither a minus sign at the left nor the last digit at the right reads
+// as part of the frame. A trailing space is laid out as a character like any other, so that
+// "Input Error " ends one space before the margin.
+class CaptionLabel : public QLabel
+{
+public:
+    explicit CaptionLabel(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+
+    // The pixels kept clear inside the border, left and right; the caption is drawn in the
+    // rest.
+    static constexpr int InnerMargin = 3;
+    QRect captionRect() const { return contentsRect().adjusted(InnerMargin, 0, -InnerMargin, 0); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        style()->drawItemText(&painter, captionRect(),
+                              QStyle::visualAlignment(layoutDirection(), alignment()) |
+                                  Qt::TextIncludeTrailingSpaces,
+                              palette(), isEnabled(), text(), foregroundRole());
+    }
+};
+
 QString controlName(const Control& control)
 {
     QString name = QString::fromLatin1(roleName(control.role));
@@ -296,11 +330,7 @@ void FormMain::buildControls(QWidget& client)
             break;
         }
         case Kind::Label: {
-            auto* label = new QLabel(parent);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            label->setLineWidth(1);
+            auto* label = new CaptionLabel(parent);
             runtime::setLabelCaption(*label, control.caption.toString());
             widget = label;
             break;
@@ -476,7 +506,8 @@ void FormMain::fitResult(const QString& text)
     // Every character of a result is shown: one wider than the label, such as a negative
     // number with fifteen digits and an exponent, is drawn in a smaller size of the label's
     // font rather than cut off at the left, where its sign is.
-    const int room = m_lblOutput->contentsRect().width() - 2 * m_lblOutput->margin();
+    // The room inside the border and the label's inner margins.
+    const int room = static_cast<const CaptionLabel*>(m_lblOutput)->captionRect().width();
     const double emPixels = m_resultFont.pointSizeF() * m_lblOutput->logicalDpiX() / 72.0;
     // No character is wider than an em, so a short text fits without measuring it, and the
     // font need not be loaded while the window is still being made.

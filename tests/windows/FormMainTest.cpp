@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,7 +19,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -47,6 +50,33 @@ public:
     };
     std::vector<Announcement> announcements;
 };
+
+// Where the label's text is drawn: the bounding box, in the label's pixels, of the points
+// inside its border that are much darker than its light ground.
+QRect inkRect(QWidget& label)
+{
+    const QImage image = label.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const int border = qCeil(ratio);
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = border; y < image.height() - border; ++y) {
+        for (int x = border; x < image.width() - border; ++x) {
+            if (qGray(image.pixel(x, y)) >= 160)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(qFloor(left / ratio), qFloor(top / ratio)),
+                 QPoint(qFloor(right / ratio), qFloor(bottom / ratio)));
+}
 
 ProgramInfo named(const QString& productName)
 {
@@ -77,6 +107,7 @@ private slots:
     void typedFormulaAndEnterShowTheResult();
     void longResultsAreShownWhole_data();
     void longResultsAreShownWhole();
+    void errorTextEndsOneSpaceBeforeTheMargin();
     void evaluation_data();
     void evaluation();
     void keypadAppendsByIndex_data();
@@ -366,8 +397,12 @@ void FormMainTest::longResultsAreShownWhole_data()
                                                           << "-3.33333333333333E+299";
     QTest::newRow("fifteen digits and a fraction") << "0-1/7"
                                                    << "-0.142857142857143";
+    QTest::newRow("short negative") << "1-8"
+                                    << "-7";
 }
 
+// Every character is drawn, and no ink touches the border: the sign at the left and the last
+// digit at the right keep at least two pixels of the label's ground between them and it.
 void FormMainTest::longResultsAreShownWhole()
 {
     QFETCH(QString, text);
@@ -384,9 +419,43 @@ void FormMainTest::longResultsAreShownWhole()
             QStringLiteral("%1 px in %2 px").arg(width).arg(m_lblOutput->contentsRect().width())));
     QVERIFY(m_lblOutput->font().bold());
 
+    const QRect ink = inkRect(*m_lblOutput);
+    const int border = m_lblOutput->lineWidth();
+    QVERIFY(ink.isValid());
+    QVERIFY2(
+        ink.left() - border >= 2,
+        qPrintable(QStringLiteral("ink from x = %1, border %2 px").arg(ink.left()).arg(border)));
+    QVERIFY2(m_lblOutput->width() - border - 1 - ink.right() >= 2,
+             qPrintable(QStringLiteral("ink to x = %1 of %2").arg(ink.right()).arg(width)));
+
     // A short result is shown in the label's own size again.
     press(m_cmdClear);
     QCOMPARE(m_lblOutput->font(), designed);
+}
+
+// "Input Error " is drawn with its trailing space: it stands one space further left than the
+// same text without the space, which ends at the label's inner margin.
+void FormMainTest::errorTextEndsOneSpaceBeforeTheMargin()
+{
+    zirazez::runtime::setLabelCaption(*m_lblOutput, QStringLiteral("Input Error"));
+    const QRect withoutSpace = inkRect(*m_lblOutput);
+    typeFormula(QStringLiteral("1+"));
+    key(Qt::Key_Return);
+    QCOMPARE(result(), QStringLiteral("Input Error "));
+    const QRect shown = inkRect(*m_lblOutput);
+
+    const int space = m_lblOutput->fontMetrics().horizontalAdvance(u' ');
+    QVERIFY(space >= 3);
+    const int shift = withoutSpace.right() - shown.right();
+    QVERIFY2(qAbs(shift - space) <= 1,
+             qPrintable(QStringLiteral("moved %1 px for a %2 px space").arg(shift).arg(space)));
+    // The whole text moved, not only its end: the same width, within a pixel of rounding.
+    QVERIFY(qAbs(shown.width() - withoutSpace.width()) <= 1);
+    // Without it the text ends a few pixels inside the border: the label's margin, and the
+    // letter r's own side bearing.
+    const int border = m_lblOutput->width() - m_lblOutput->lineWidth();
+    const int toBorder = border - 1 - withoutSpace.right();
+    QVERIFY2(toBorder >= 2 && toBorder <= 6, qPrintable(QString::number(toBorder)));
 }
 
 void FormMainTest::captionsAreKeptExactlyAndShownAsPlainText()
