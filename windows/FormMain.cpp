@@ -9,6 +9,8 @@
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -226,6 +228,32 @@ protected:
     }
 };
 
+// What assistive technology reads of a caption label: its tool tip names it, and its
+// description is the caption it shows, empty when the caption is, where Qt would fall back on
+// the tool tip and read the name twice.
+class CaptionLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit CaptionLabelAccessible(QWidget* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* captionLabelAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QLabel"))
+        return nullptr;
+    auto* label = dynamic_cast<CaptionLabel*>(object);
+    return label == nullptr ? nullptr : new CaptionLabelAccessible(label);
+}
+
 QString controlName(const Control& control)
 {
     QString name = QString::fromLatin1(roleName(control.role));
@@ -286,6 +314,11 @@ FormMain::FormMain(runtime::Forms& forms) : Form(forms)
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QPixmap(calculator_xpm)));
     setFont(runtime::gothicFont(WindowFontPoints));
+    static const bool accessibleLabels = [] {
+        QAccessible::installFactory(&captionLabelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleLabels);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -501,6 +534,14 @@ void FormMain::setResult(const QString& text)
     services().announce(*m_lblOutput, text);
 }
 
+void FormMain::setMemoryCaption(const QString& text)
+{
+    // Named by its tool tip, described by the value it shows, like the result label.
+    runtime::setLabelCaption(*m_lblMemory, text);
+    m_lblMemory->setAccessibleDescription(text);
+    services().announce(*m_lblMemory, text);
+}
+
 void FormMain::fitResult(const QString& text)
 {
     // Every character of a result is shown: one wider than the label, such as a negative
@@ -528,7 +569,7 @@ void FormMain::load()
     setWindowTitle(services().programInfo().productName);
     setFormula({});
     setResult(QStringLiteral("0"));
-    runtime::setLabelCaption(*m_lblMemory, {});
+    setMemoryCaption({});
 }
 
 void FormMain::unload()
@@ -583,7 +624,7 @@ void FormMain::CmdMemory_Click(int index)
     switch (index) {
     case 0: // MC
         MemoryValue = 0;
-        runtime::setLabelCaption(*m_lblMemory, {});
+        setMemoryCaption({});
         break;
     case 1: { // MR: the memory as the label shows it
         const QString memory = runtime::labelCaption(*m_lblMemory);
@@ -599,7 +640,7 @@ void FormMain::CmdMemory_Click(int index)
         // back, stores nothing: the memory keeps its value and its label.
         if (const std::optional<double> value = NumberFromText(runtime::utf16View(result))) {
             MemoryValue = *value;
-            runtime::setLabelCaption(*m_lblMemory, runtime::fromUtf16(TextFromNumber(MemoryValue)));
+            setMemoryCaption(runtime::fromUtf16(TextFromNumber(MemoryValue)));
         }
         break;
     }

@@ -102,6 +102,7 @@ private:
     void buildMenus(QMenuBar& menuBar);
     void setResult(const QString& text);
     void fitResult(const QString& text);
+    void setMemoryCaption(const QString& text);
 
     // The engine of the evaluation that "＝" is running; empty at every other time.
     std::unique_ptr<Morvane> Engine;

@@ -8,6 +8,7 @@
 #include "runtime/Layout.h"
 #include "windows/FormMain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -78,6 +79,21 @@ QRect inkRect(QWidget& label)
                  QPoint(qFloor(right / ratio), qFloor(bottom / ratio)));
 }
 
+// The accessible object of the control as a screen reader reaches it: down the window's
+// accessible tree from its root.
+QAccessibleInterface* findAccessible(QAccessibleInterface* from, const QObject* control)
+{
+    if (from == nullptr)
+        return nullptr;
+    if (from->object() == control)
+        return from;
+    for (int i = 0; i < from->childCount(); ++i) {
+        if (QAccessibleInterface* found = findAccessible(from->child(i), control))
+            return found;
+    }
+    return nullptr;
+}
+
 ProgramInfo named(const QString& productName)
 {
     ProgramInfo info = ProgramInfo::fromBuild();
@@ -139,6 +155,8 @@ private slots:
 
     void everyControlHasAnAccessibleName();
     void newResultsAreAnnounced();
+    void valuesAreInTheAccessibleTree_data();
+    void valuesAreInTheAccessibleTree();
 
 private:
     void press(QPushButton* button);
@@ -998,15 +1016,54 @@ void FormMainTest::newResultsAreAnnounced()
     typeFormula(QStringLiteral("6/4"));
     press(m_cmdExec);
     press(m_cmdExec);
+    press(m_cmdMemory[2]);
+    press(m_cmdMemory[0]);
     press(m_cmdClear);
 
-    QStringList texts;
-    for (const auto& announcement : m_services->announcements) {
-        QCOMPARE(announcement.control, m_lblOutput);
-        texts << announcement.text;
-    }
-    QCOMPARE(texts, QStringList({"1.5", "1.5", "0"}));
+    QStringList said;
+    for (const auto& announcement : m_services->announcements)
+        said << announcement.control->objectName() + QLatin1Char('=') + announcement.text;
+    QCOMPARE(said, QStringList({"LblOutput=1.5", "LblOutput=1.5", "LblMemory=1.5",
+                                "LblMemory=", "LblOutput=0"}));
     QCOMPARE(m_lblOutput->accessibleDescription(), QStringLiteral("0"));
+}
+
+void FormMainTest::valuesAreInTheAccessibleTree_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("memory");
+
+    QTest::newRow("at start") << QStringList{} << "0"
+                              << "";
+    QTest::newRow("after MS") << QStringList{"6*7", "<Return>", "<Alt+M>"} << "42"
+                              << "42";
+    QTest::newRow("after MS and C") << QStringList{"6*7", "<Return>", "<Alt+M>", "<Esc>"} << "0"
+                                    << "42";
+    QTest::newRow("after MC") << QStringList{"6*7", "<Return>", "<Alt+M>", "<Alt+L>"} << "42"
+                              << "";
+    QTest::newRow("MS of an error") << QStringList{"1+", "<Return>", "<Alt+M>"} << "Input Error "
+                                    << "0";
+}
+
+// Each label is named by its tool tip and described by the caption it shows, empty included.
+void FormMainTest::valuesAreInTheAccessibleTree()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, result);
+    QFETCH(QString, memory);
+
+    typeKeys(*m_form, keys);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_form);
+    QAccessibleInterface* output = findAccessible(window, m_lblOutput);
+    QAccessibleInterface* stored = findAccessible(window, m_lblMemory);
+    QVERIFY(output != nullptr);
+    QVERIFY(stored != nullptr);
+    QCOMPARE(output->text(QAccessible::Name), QStringLiteral("計算結果を表示します"));
+    QCOMPARE(output->text(QAccessible::Description), result);
+    QCOMPARE(stored->text(QAccessible::Name), QStringLiteral("メモリー 内容"));
+    QCOMPARE(stored->text(QAccessible::Description), memory);
+    QCOMPARE(stored->role(), QAccessible::StaticText);
 }
 
 QTEST_MAIN(FormMainTest)
