@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QShortcutEvent>
 
 #include <algorithm>
+#include <memory>
 
 namespace zirazez::runtime {
 
@@ -36,15 +39,78 @@ void Form::setFixedClientSizeTwips(int width, int height)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::Shortcut) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this && isEnabled()) {
-        if (type == QEvent::KeyPress ? pressForKey(static_cast<QKeyEvent*>(event))
-                                     : pressForAccessKey(static_cast<QWidget*>(watched),
-                                                         static_cast<QShortcutEvent*>(event)))
-            return true;
+    if (!watched->isWidgetType() || !isEnabled())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const QEvent::Type type = event->type();
+    const bool key =
+        type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    if (key && isClosedMenuOfThis(*widget)) {
+        forwardKey(*static_cast<QKeyEvent*>(event));
+        return true;
     }
+    if (widget->window() != this)
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::KeyPress && pressForKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (type == QEvent::Shortcut && pressForAccessKey(widget, static_cast<QShortcutEvent*>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form::isClosedMenuOfThis(const QWidget& widget) const
+{
+    const QWidget* owner = widget.parentWidget();
+    return widget.windowType() == Qt::Popup && !widget.isVisible() && owner != nullptr &&
+           owner->window() == this;
+}
+
+void Form::forwardKey(QKeyEvent& event)
+{
+    // An open menu holds the keyboard, so the window system addresses the keys typed right
+    // behind a menu command to the menu's own window, and they arrive when the menu has
+    // closed. They go where the focus is in this window, as if typed there. Qt would look for
+    // shortcuts in the closed menu's window, so it is told that the key is not one there, and
+    // the access keys are pressed here instead.
+    if (event.type() == QEvent::ShortcutOverride) {
+        event.accept();
+        return;
+    }
+    QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+    if (event.type() == QEvent::KeyPress && pressAccessKeyOf(event))
+        return;
+    const std::unique_ptr<QEvent> copy(event.clone());
+    QCoreApplication::sendEvent(target, copy.get());
+}
+
+bool Form::pressAccessKeyOf(const QKeyEvent& event)
+{
+    if (!event.modifiers().testFlag(Qt::AltModifier))
+        return false;
+    const QKeySequence key(event.keyCombination());
+    QAbstractButton* pressed = nullptr;
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->shortcut() != key || !button->isVisible() || !button->isEnabled())
+            continue;
+        // A letter that several buttons share presses none.
+        if (pressed != nullptr)
+            return false;
+        pressed = button;
+    }
+    if (pressed != nullptr) {
+        pressed->click();
+        return true;
+    }
+    for (QMenuBar* menuBar : findChildren<QMenuBar*>()) {
+        for (QAction* action : menuBar->actions()) {
+            if (action->menu() != nullptr && action->isEnabled() &&
+                QKeySequence::mnemonic(action->text()) == key) {
+                menuBar->setActiveAction(action);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool Form::pressForAccessKey(QWidget* receiver, QShortcutEvent* event)
@@ -68,9 +134,8 @@ bool Form::pressForKey(QKeyEvent* event)
         event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (modifiers != Qt::NoModifier)
         return false;
-    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (focused != nullptr && focused->window() != this)
-        focused = nullptr;
+    // This window's own focus, which a key forwarded from a closed menu finds too.
+    auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {

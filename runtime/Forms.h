@@ -66,6 +66,9 @@ protected:
 private:
     bool pressForKey(QKeyEvent* event);
     bool pressForAccessKey(QWidget* receiver, QShortcutEvent* event);
+    bool isClosedMenuOfThis(const QWidget& widget) const;
+    void forwardKey(QKeyEvent& event);
+    bool pressAccessKeyOf(const QKeyEvent& event);
 
     Forms& m_forms;
     QPointer<QAbstractButton> m_defaultButton;

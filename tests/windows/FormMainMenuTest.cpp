@@ -89,6 +89,8 @@ private slots:
     void copyThenPasteByAccessKeys();
     void menuKeysActInTheOrderTyped_data();
     void menuKeysActInTheOrderTyped();
+    void keysLeftForAClosedMenuReachTheCalculator_data();
+    void keysLeftForAClosedMenuReachTheCalculator();
     void pastedLineBreakFailsTheEvaluation();
     void copyAndPasteLeaveTheFocus_data();
     void copyAndPasteLeaveTheFocus();
@@ -328,6 +330,48 @@ void FormMainMenuTest::menuKeysActInTheOrderTyped()
     QCOMPARE(clipboard().text(), QStringLiteral("3"));
     QCOMPARE(m_form->formula(), QStringLiteral("1+23*2"));
     QCOMPARE(caption(), QStringLiteral("24"));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), m_txtInput);
+}
+
+void FormMainMenuTest::keysLeftForAClosedMenuReachTheCalculator_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("memory");
+
+    QTest::newRow("access keys, typing, Enter and the menu again")
+        << QStringList{"1+2", "<Return>", "<Alt+E>", "c"}
+        << QStringList{"<Alt+M>", "*2", "<Return>", "<Alt+E>", "p"} << "1+2*23"
+        << "5"
+        << "3";
+    QTest::newRow("Enter on the button that had the focus")
+        << QStringList{"4", "<Return>", "<Tab>", "<Tab>", "<Tab>", "<Alt+E>", "c"}
+        << QStringList{"<Return>", "+1"} << "4+1"
+        << "4"
+        << "4";
+}
+
+// While a menu is open it holds the keyboard, so the window system addresses the keys typed
+// right behind a menu command to the menu's own window; they arrive when the menu has
+// closed. They act on the calculator as if typed there.
+void FormMainMenuTest::keysLeftForAClosedMenuReachTheCalculator()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QString, formula);
+    QFETCH(QString, result);
+    QFETCH(QString, memory);
+
+    typeKeys(*m_form, before);
+    auto& edit = control<QMenu>(*m_form, "MnuEdit");
+    QVERIFY(!edit.isVisible());
+    typeKeys(edit, after);
+    QCOMPARE(m_form->formula(), formula);
+    QCOMPARE(caption(), result);
+    QCOMPARE(control<QLabel>(*m_form, "LblMemory").text(), memory);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(QApplication::focusWidget(), m_txtInput);
 }
