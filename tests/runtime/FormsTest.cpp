@@ -5,6 +5,7 @@
 #include "runtime/Forms.h"
 #include "runtime/Layout.h"
 #include "runtime/Services.h"
+#include "tests/windows/TestServices.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,7 +18,7 @@
 
 using zirazez::runtime::Form;
 using zirazez::runtime::Forms;
-using zirazez::runtime::Services;
+using zirazez::runtime::ProgramInfo;
 
 namespace {
 
@@ -91,8 +92,8 @@ private slots:
 
     void useLoadsOnceAndHidden()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         QVERIFY(forms.find<CountingForm>() == nullptr);
         CountingForm& first = forms.get<CountingForm>();
         CountingForm& second = forms.get<CountingForm>();
@@ -104,8 +105,8 @@ private slots:
 
     void showingALoadedWindowOnlyMakesItVisible()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         forms.get<CountingForm>();
         CountingForm& shown = forms.show<CountingForm>();
         QVERIFY(shown.isVisible());
@@ -115,8 +116,8 @@ private slots:
 
     void unloadDestroysAndALaterUseLoadsAfresh()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         QPointer<CountingForm> first = &forms.show<CountingForm>();
         forms.unload<CountingForm>();
         QCOMPARE(CountingForm::unloads, 1);
@@ -130,32 +131,30 @@ private slots:
 
     void unloadingAWindowThatIsNotLoadedDoesNothing()
     {
-        Services services;
-        Forms forms(services);
-        QSignalSpy ended(&forms, &Forms::allUnloaded);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         forms.unload<CountingForm>();
         QCOMPARE(CountingForm::constructed, 0);
         QCOMPARE(CountingForm::unloads, 0);
-        QCOMPARE(ended.count(), 0);
+        QCOMPARE(session.ended.count(), 0);
     }
 
     void theRunEndsWithTheLastLoadedWindow()
     {
-        Services services;
-        Forms forms(services);
-        QSignalSpy ended(&forms, &Forms::allUnloaded);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         forms.show<OwnerForm>();
         forms.get<CountingForm>(); // loaded, hidden
         forms.unload<OwnerForm>();
         QCOMPARE(CountingForm::unloads, 1);
         QVERIFY(!forms.anyLoaded());
-        QCOMPARE(ended.count(), 1);
+        QCOMPARE(session.ended.count(), 1);
     }
 
     void closeBoxUnloadsUnlessDisabled()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -171,8 +170,8 @@ private slots:
 
     void returnPressesTheDefaultButtonFromATextBox()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.text->setFocus();
@@ -192,8 +191,8 @@ private slots:
 
     void returnPressesTheFocusedButtonInstead()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.otherButton->setFocus();
@@ -205,8 +204,8 @@ private slots:
 
     void escapePressesTheCancelButtonAnywhere()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         for (QWidget* focus :
@@ -223,8 +222,8 @@ private slots:
     // delivered, before any later key and without the event loop running in between.
     void keysPressButtonsAtOnce()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QWindow* window = form.windowHandle();
@@ -256,8 +255,8 @@ private slots:
     // so that Space or Enter can press the one wanted.
     void aSharedAccessKeyOnlyMovesTheFocus()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.text->setFocus();
@@ -271,8 +270,8 @@ private slots:
 
     void aDisabledWindowIgnoresItsKeys()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.text->setFocus();

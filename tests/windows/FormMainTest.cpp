@@ -28,29 +28,9 @@
 #include <vector>
 
 using zirazez::FormMain;
-using zirazez::runtime::Forms;
 using zirazez::runtime::ProgramInfo;
 
 namespace {
-
-// Services that also keep what the window announces to assistive technology.
-class RecordingServices : public TestServices
-{
-public:
-    using TestServices::TestServices;
-
-    void announce(QWidget& control, const QString& text) override
-    {
-        announcements.push_back({&control, text});
-    }
-
-    struct Announcement
-    {
-        QWidget* control;
-        QString text;
-    };
-    std::vector<Announcement> announcements;
-};
 
 // Where the label's text is drawn: the bounding box, in the label's pixels, of the points
 // inside its border that are much darker than its light ground.
@@ -168,8 +148,7 @@ private:
     QString result() const { return m_lblOutput->text(); }
     QWidget* focused() const { return QApplication::focusWidget(); }
 
-    std::unique_ptr<RecordingServices> m_services;
-    std::unique_ptr<Forms> m_forms;
+    std::unique_ptr<Session> m_session;
     FormMain* m_form = nullptr;
     QPlainTextEdit* m_txtInput = nullptr;
     QLabel* m_lblOutput = nullptr;
@@ -178,40 +157,32 @@ private:
     QPushButton* m_cmdBS = nullptr;
     QPushButton* m_cmdClear = nullptr;
     QPushButton* m_cmdExec = nullptr;
-    std::array<QPushButton*, 19> m_cmdString{};
-    std::array<QPushButton*, 4> m_cmdMemory{};
+    std::array<QPushButton*, FormMain::CmdStringCount> m_cmdString{};
+    std::array<QPushButton*, FormMain::CmdMemoryCount> m_cmdMemory{};
 };
 
 void FormMainTest::init()
 {
-    m_services = std::make_unique<RecordingServices>();
-    m_forms = std::make_unique<Forms>(*m_services);
-    m_form = &m_forms->show<FormMain>();
+    m_session = std::make_unique<Session>(ProgramInfo::fromBuild());
+    m_form = &m_session->forms.show<FormMain>();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 
-    m_txtInput = m_form->findChild<QPlainTextEdit*>(QStringLiteral("TxtInput"));
-    m_lblOutput = m_form->findChild<QLabel*>(QStringLiteral("LblOutput"));
-    m_lblMemory = m_form->findChild<QLabel*>(QStringLiteral("LblMemory"));
-    m_cmdUp = m_form->findChild<QPushButton*>(QStringLiteral("CmdUp"));
-    m_cmdBS = m_form->findChild<QPushButton*>(QStringLiteral("CmdBS"));
-    m_cmdClear = m_form->findChild<QPushButton*>(QStringLiteral("CmdClear"));
-    m_cmdExec = m_form->findChild<QPushButton*>(QStringLiteral("CmdExec"));
-    QVERIFY(m_txtInput && m_lblOutput && m_lblMemory && m_cmdUp && m_cmdBS && m_cmdClear &&
-            m_cmdExec);
-    for (int i = 0; i < 19; ++i) {
-        m_cmdString[i] = m_form->findChild<QPushButton*>(QStringLiteral("CmdString%1").arg(i));
-        QVERIFY2(m_cmdString[i], qPrintable(QStringLiteral("CmdString%1").arg(i)));
-    }
-    for (int i = 0; i < 4; ++i) {
-        m_cmdMemory[i] = m_form->findChild<QPushButton*>(QStringLiteral("CmdMemory%1").arg(i));
-        QVERIFY2(m_cmdMemory[i], qPrintable(QStringLiteral("CmdMemory%1").arg(i)));
-    }
+    m_txtInput = &control<QPlainTextEdit>(*m_form, "TxtInput");
+    m_lblOutput = &control<QLabel>(*m_form, "LblOutput");
+    m_lblMemory = &control<QLabel>(*m_form, "LblMemory");
+    m_cmdUp = &control<QPushButton>(*m_form, "CmdUp");
+    m_cmdBS = &control<QPushButton>(*m_form, "CmdBS");
+    m_cmdClear = &control<QPushButton>(*m_form, "CmdClear");
+    m_cmdExec = &control<QPushButton>(*m_form, "CmdExec");
+    for (int i = 0; i < FormMain::CmdStringCount; ++i)
+        m_cmdString[i] = &control<QPushButton>(*m_form, QStringLiteral("CmdString%1").arg(i));
+    for (int i = 0; i < FormMain::CmdMemoryCount; ++i)
+        m_cmdMemory[i] = &control<QPushButton>(*m_form, QStringLiteral("CmdMemory%1").arg(i));
 }
 
 void FormMainTest::cleanup()
 {
-    m_forms.reset();
-    m_services.reset();
+    m_session.reset();
     m_form = nullptr;
 }
 
@@ -291,9 +262,8 @@ void FormMainTest::titleIsTheProductName_data()
 void FormMainTest::titleIsTheProductName()
 {
     QFETCH(QString, productName);
-    TestServices services(named(productName));
-    Forms forms(services);
-    const FormMain& form = forms.get<FormMain>();
+    Session session(named(productName));
+    const FormMain& form = session.forms.get<FormMain>();
     QCOMPARE(form.windowTitle(), productName);
     QVERIFY(!form.isVisible());
 }
@@ -346,8 +316,7 @@ void FormMainTest::controlsFollowTheLayout()
     QFETCH(bool, bold);
     QFETCH(Qt::FocusPolicy, focus);
 
-    const auto* widget = m_form->findChild<QWidget*>(name);
-    QVERIFY(widget != nullptr);
+    const QWidget* widget = &control(*m_form, name);
     QCOMPARE(widget->geometry(), rect);
     QCOMPARE(widget->toolTip(), toolTip);
     QCOMPARE(widget->focusPolicy(), focus);
@@ -370,10 +339,8 @@ void FormMainTest::menusHoldTheirItems()
 {
     const auto captions = [this](const char* menuName) {
         QStringList list;
-        const auto* menu = m_form->findChild<QMenu*>(QLatin1String(menuName));
-        if (menu == nullptr)
-            return list;
-        for (const QAction* action : menu->actions())
+        const auto& menu = control<QMenu>(*m_form, QLatin1String(menuName));
+        for (const QAction* action : menu.actions())
             list << action->objectName() + QLatin1Char('=') +
                         (action->isSeparator() ? QStringLiteral("-") : action->text());
         return list;
@@ -382,10 +349,8 @@ void FormMainTest::menusHoldTheirItems()
                                                "MnuSeparate1=-", "MnuClose=閉じる(&X)"}));
     QCOMPARE(captions("MnuHelp"), QStringList({"MnuReadme=お読みください(&S)", "MnuSeparate2=-",
                                                "MnuVersion=バージョン情報(&A)"}));
-    QCOMPARE(m_form->findChild<QMenu*>(QStringLiteral("MnuEdit"))->title(),
-             QStringLiteral("編集(&E)"));
-    QCOMPARE(m_form->findChild<QMenu*>(QStringLiteral("MnuHelp"))->title(),
-             QStringLiteral("ヘルプ(&H)"));
+    QCOMPARE(control<QMenu>(*m_form, "MnuEdit").title(), QStringLiteral("編集(&E)"));
+    QCOMPARE(control<QMenu>(*m_form, "MnuHelp").title(), QStringLiteral("ヘルプ(&H)"));
 }
 
 void FormMainTest::resultLabelsKeepDarkTextUnderADarkTheme()
@@ -497,7 +462,7 @@ void FormMainTest::typedFormulaAndEnterShowTheResult()
     // The formula stays for a second evaluation, which gives the same result.
     key(Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(result(), QStringLiteral("612.5"));
-    QCOMPARE(m_services->beeps, 0);
+    QCOMPARE(m_session->services.beeps, 0);
 }
 
 void FormMainTest::evaluation_data()
@@ -532,7 +497,7 @@ void FormMainTest::evaluation()
     m_txtInput->insertPlainText(text);
     press(m_cmdExec);
     QCOMPARE(result(), expected);
-    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_session->services.beeps, beeps);
     QCOMPARE(formula(), text);
     QCOMPARE(focused(), m_txtInput);
 }
@@ -543,7 +508,8 @@ void FormMainTest::keypadAppendsByIndex_data()
     QTest::addColumn<QString>("appended");
     const char* texts[] = {"0",  "1", "2", "3", "4", "5", "6", "7", "8", "9",
                            "00", ".", "+", "-", "*", "/", "^", "(", ")"};
-    for (int i = 0; i < 19; ++i)
+    static_assert(std::size(texts) == FormMain::CmdStringCount);
+    for (int i = 0; i < FormMain::CmdStringCount; ++i)
         QTest::addRow("CmdString%d", i) << i << QString::fromLatin1(texts[i]);
 }
 
@@ -585,7 +551,7 @@ void FormMainTest::lineBreakKeys()
     // The line break is a character outside the grammar.
     key(Qt::Key_Return);
     QCOMPARE(result(), QStringLiteral("Input Error "));
-    QCOMPARE(m_services->beeps, 1);
+    QCOMPARE(m_session->services.beeps, 1);
 }
 
 void FormMainTest::backspace_data()
@@ -694,7 +660,7 @@ void FormMainTest::resultToInput()
     QCOMPARE(focused(), m_txtInput);
     key(Qt::Key_Return);
     QCOMPARE(result(), again);
-    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_session->services.beeps, beeps);
 }
 
 void FormMainTest::memorySequences_data()
@@ -766,7 +732,7 @@ void FormMainTest::memorySequences()
     QCOMPARE(this->formula(), formula);
     QCOMPARE(this->result(), result);
     QCOMPARE(m_lblMemory->text(), memory);
-    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_session->services.beeps, beeps);
 }
 
 void FormMainTest::storingAResultBeyondADoubleChangesNothing()
@@ -811,7 +777,7 @@ void FormMainTest::accessKeysPressTheMemoryButtons()
     key(letter, Qt::AltModifier);
     // The Click has run by the time the key has been delivered.
     QCOMPARE(spies[index]->count(), 1);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < FormMain::CmdMemoryCount; ++i)
         QCOMPARE(spies[i]->count(), i == index ? 1 : 0);
     QCOMPARE(focused(), m_txtInput);
 }
@@ -894,7 +860,7 @@ void FormMainTest::keysActInTheOrderTyped()
     QVERIFY(!this->formula().contains(QChar::LineSeparator));
     QCOMPARE(this->result(), result);
     QCOMPARE(m_lblMemory->text(), memory);
-    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_session->services.beeps, beeps);
     QCOMPARE(focused(), m_txtInput);
 }
 
@@ -911,8 +877,7 @@ void FormMainTest::accessKeysOpenTheMenus()
     QFETCH(Qt::Key, letter);
     QFETCH(QString, menu);
 
-    auto* list = m_form->findChild<QMenu*>(menu);
-    QVERIFY(list != nullptr);
+    auto* list = &control<QMenu>(*m_form, menu);
     QVERIFY(!list->isVisible());
     key(letter, Qt::AltModifier);
     QTRY_VERIFY(list->isVisible());
@@ -1005,14 +970,14 @@ void FormMainTest::everyControlHasAnAccessibleName()
         QCOMPARE(widget->accessibleName(), expected);
     }
     // The formula box, two labels, four command buttons, 19 keys, the frame, four memory keys.
-    QCOMPARE(controls, 31);
+    QCOMPARE(controls, 1 + 2 + 4 + FormMain::CmdStringCount + 1 + FormMain::CmdMemoryCount);
     QCOMPARE(m_cmdExec->accessibleName(), QStringLiteral("＝"));
     QCOMPARE(m_lblOutput->accessibleName(), QStringLiteral("計算結果を表示します"));
 }
 
 void FormMainTest::newResultsAreAnnounced()
 {
-    m_services->announcements.clear();
+    m_session->services.announcements.clear();
     typeFormula(QStringLiteral("6/4"));
     press(m_cmdExec);
     press(m_cmdExec);
@@ -1021,8 +986,8 @@ void FormMainTest::newResultsAreAnnounced()
     press(m_cmdClear);
 
     QStringList said;
-    for (const auto& announcement : m_services->announcements)
-        said << announcement.control->objectName() + QLatin1Char('=') + announcement.text;
+    for (const auto& announcement : m_session->services.announcements)
+        said << announcement.control + QLatin1Char('=') + announcement.text;
     QCOMPARE(said, QStringList({"LblOutput=1.5", "LblOutput=1.5", "LblMemory=1.5",
                                 "LblMemory=", "LblOutput=0"}));
     QCOMPARE(m_lblOutput->accessibleDescription(), QStringLiteral("0"));

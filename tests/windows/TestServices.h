@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What window tests share: services with the real clipboard and program information and the
-// beep counted instead of sounded, and one run of the program's windows.
+// What window tests share: services with the real clipboard and program information, the beep
+// counted instead of sounded and what is announced to assistive technology kept; one run of
+// the program's windows; controls found by their names; keys typed as the window system
+// delivers them.
 
 #include "runtime/Forms.h"
 #include "runtime/Services.h"
@@ -15,6 +17,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <vector>
+
 class TestServices : public zirazez::runtime::Services
 {
 public:
@@ -22,7 +26,20 @@ public:
 
     void beep() override { ++beeps; }
 
+    void announce(QWidget& control, const QString& text) override
+    {
+        announcements.push_back({control.objectName(), text});
+        Services::announce(control, text);
+    }
+
+    struct Announcement
+    {
+        QString control;
+        QString text;
+    };
+
     int beeps = 0;
+    std::vector<Announcement> announcements;
 };
 
 // This build's program information, with the program's folder moved to `folder`.
