@@ -8,8 +8,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QShortcutEvent>
 
 #include <algorithm>
+#include <memory>
 
 namespace zirazez::runtime {
 
@@ -35,25 +39,107 @@ void Form::setFixedClientSizeTwips(int width, int height)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this && isEnabled()) {
-        if (pressForKey(static_cast<QKeyEvent*>(event)))
-            return true;
+    if (!watched->isWidgetType() || !isEnabled())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const QEvent::Type type = event->type();
+    const bool key =
+        type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    if (key && isClosedMenuOfThis(*widget)) {
+        forwardKey(*static_cast<QKeyEvent*>(event));
+        return true;
     }
+    if (widget->window() != this)
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::KeyPress && pressForKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (type == QEvent::Shortcut && pressForAccessKey(widget, static_cast<QShortcutEvent*>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form::isClosedMenuOfThis(const QWidget& widget) const
+{
+    const QWidget* owner = widget.parentWidget();
+    return widget.windowType() == Qt::Popup && !widget.isVisible() && owner != nullptr &&
+           owner->window() == this;
+}
+
+void Form::forwardKey(QKeyEvent& event)
+{
+    // An open menu holds the keyboard, so the window system addresses the keys typed right
+    // behind a menu command to the menu's own window, and they arrive when the menu has
+    // closed. They go where the focus is in this window, as if typed there. Qt would look for
+    // shortcuts in the closed menu's window, so it is told that the key is not one there, and
+    // the access keys are pressed here instead.
+    if (event.type() == QEvent::ShortcutOverride) {
+        event.accept();
+        return;
+    }
+    QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+    if (event.type() == QEvent::KeyPress && pressAccessKeyOf(event))
+        return;
+    const std::unique_ptr<QEvent> copy(event.clone());
+    QCoreApplication::sendEvent(target, copy.get());
+}
+
+bool Form::pressAccessKeyOf(const QKeyEvent& event)
+{
+    if (!event.modifiers().testFlag(Qt::AltModifier))
+        return false;
+    const QKeySequence key(event.keyCombination());
+    QAbstractButton* pressed = nullptr;
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->shortcut() != key || !button->isVisible() || !button->isEnabled())
+            continue;
+        // A letter that several buttons share presses none.
+        if (pressed != nullptr)
+            return false;
+        pressed = button;
+    }
+    if (pressed != nullptr) {
+        pressed->click();
+        return true;
+    }
+    for (QMenuBar* menuBar : findChildren<QMenuBar*>()) {
+        for (QAction* action : menuBar->actions()) {
+            if (action->menu() != nullptr && action->isEnabled() &&
+                QKeySequence::mnemonic(action->text()) == key) {
+                menuBar->setActiveAction(action);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Form::pressForAccessKey(QWidget* receiver, QShortcutEvent* event)
+{
+    // A button's access key would press it as an animated click, whose Click runs only when
+    // the animation ends, after the keys typed behind it. The Click runs now instead, so that
+    // keys are carried out in the order they were typed. A letter that several buttons share
+    // is left to Qt, which moves the focus among them.
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (button == nullptr || event->isAmbiguous())
+        return false;
+    button->click();
+    return true;
 }
 
 bool Form::pressForKey(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Shift changes neither Enter nor Escape; Ctrl and Alt make them keys of the focused
+    // control (Ctrl+Enter is the formula box's line break).
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (modifiers != Qt::NoModifier)
         return false;
+    // This window's own focus, which a key forwarded from a closed menu finds too.
+    auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        QAbstractButton* target =
-            focused != nullptr && focused->window() == this ? focused : m_defaultButton.data();
+        QAbstractButton* target = focused != nullptr ? focused : m_defaultButton.data();
         if (target == nullptr || !target->isEnabled())
             return false;
         target->click();
@@ -63,6 +149,15 @@ bool Form::pressForKey(QKeyEvent* event)
         if (m_cancelButton == nullptr || !m_cancelButton->isEnabled())
             return false;
         m_cancelButton->click();
+        return true;
+    case Qt::Key_Space:
+        // A button pressed by Space clicks when the key comes up, and a key typed while it
+        // is still down would run first; the Click runs as the key goes down instead. Held
+        // down, the key repeats nothing.
+        if (focused == nullptr || !focused->isEnabled())
+            return false;
+        if (!event->isAutoRepeat())
+            focused->click();
         return true;
     default:
         return false;
@@ -86,7 +181,14 @@ void Form::resizeEvent(QResizeEvent* event)
     emit resized();
 }
 
-Forms::Forms(Services& services) : m_services(services) {}
+Forms::Forms(Services& services) : m_services(services)
+{
+    // A menu that rolls or fades open takes no keys until it is fully shown, and the keys
+    // typed meanwhile would go to the window behind it: menus open at once, so that a menu's
+    // access key and the item's letter typed right after it choose the item.
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+}
 
 Forms::~Forms()
 {

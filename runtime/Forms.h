@@ -12,8 +12,10 @@
 // allUnloaded(), which ends the program.
 //
 // A Form also has the default and cancel buttons that dialogs have: Return and the keypad's
-// Enter press the default button, Escape presses the cancel button, and while the focus is
-// on another command button Return and Enter press that button instead.
+// Enter press the default button, Escape presses the cancel button, each with or without
+// Shift, and while the focus is on another command button Return, Enter and Space press that
+// button instead. Every key that presses a button, its access key included, runs the
+// button's Click before the next key is handled, so that keys act in the order typed.
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -21,6 +23,8 @@
 
 #include <map>
 #include <typeindex>
+
+class QShortcutEvent;
 
 namespace zirazez::runtime {
 
@@ -61,6 +65,10 @@ protected:
 
 private:
     bool pressForKey(QKeyEvent* event);
+    bool pressForAccessKey(QWidget* receiver, QShortcutEvent* event);
+    bool isClosedMenuOfThis(const QWidget& widget) const;
+    void forwardKey(QKeyEvent& event);
+    bool pressAccessKeyOf(const QKeyEvent& event);
 
     Forms& m_forms;
     QPointer<QAbstractButton> m_defaultButton;

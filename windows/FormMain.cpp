@@ -9,21 +9,24 @@
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,51 +40,11 @@ namespace {
 using runtime::FontWeight;
 using runtime::Twips;
 
-// The window's controls, each built by the row of the layout table that describes it.
-enum class Role {
-    TxtInput,
-    LblOutput,
-    CmdUp,
-    CmdBS,
-    CmdString,
-    CmdClear,
-    CmdExec,
-    FrameMemory,
-    LblMemory,
-    CmdMemory,
-};
+struct Control;
 
-constexpr std::string_view roleName(Role role)
-{
-    switch (role) {
-    case Role::TxtInput:
-        return "TxtInput";
-    case Role::LblOutput:
-        return "LblOutput";
-    case Role::CmdUp:
-        return "CmdUp";
-    case Role::CmdBS:
-        return "CmdBS";
-    case Role::CmdString:
-        return "CmdString";
-    case Role::CmdClear:
-        return "CmdClear";
-    case Role::CmdExec:
-        return "CmdExec";
-    case Role::FrameMemory:
-        return "FrameMemory";
-    case Role::LblMemory:
-        return "LblMemory";
-    case Role::CmdMemory:
-        return "CmdMemory";
-    }
-    return {};
-}
-
-enum class Kind { TextBox, Label, Button, Picture, Frame };
-
-// Whose client area a rectangle counts from.
-enum class Parent { InWindow, InFrame };
+// How a row of the layout makes its control: the widget of that kind in the parent, set up
+// as the row says, and made the window's default or cancel button where it is one.
+using Kind = QWidget* (*)(runtime::Form& window, QWidget& parent, const Control& row);
 
 enum class TabStop { No, Yes };
 
@@ -103,65 +66,50 @@ constexpr double WindowFontPoints = 9;
 
 constexpr int NoIndex = -1;
 
+// A label's ground: its own colour, or the system's.
+constexpr QRgb SystemGround = 0;
 constexpr QRgb LightCyan = qRgb(216, 254, 254);
 constexpr QRgb White = qRgb(255, 255, 255);
 
+// What a control's Click runs: one of the window's commands, given the control's index when
+// the control is an element of a control array.
+struct Command
+{
+    constexpr Command() = default;
+    constexpr Command(void (FormMain::*click)()) : click(click) {}
+    constexpr Command(void (FormMain::*arrayClick)(int)) : arrayClick(arrayClick) {}
+
+    explicit operator bool() const { return click != nullptr || arrayClick != nullptr; }
+    void run(FormMain& window, int index) const
+    {
+        if (click != nullptr)
+            (window.*click)();
+        else
+            (window.*arrayClick)(index);
+    }
+
+    void (FormMain::*click)() = nullptr;
+    void (FormMain::*arrayClick)(int) = nullptr;
+};
+
+// One control as the layout describes it: its name (with the element's index for a control
+// array), its kind, the control it sits in (the window's client area when none is named), its
+// rectangle in twips counted from there, and the command its Click runs.
 struct Control
 {
-    Role role;
-    int index; // the element of a control array, or NoIndex
+    QStringView name;
+    int index;
     Kind kind;
-    Parent parent;
+    QStringView parent;
     Twips rect;
     QStringView caption;
     Font font;
     int tabIndex;
     TabStop tabStop;
+    QRgb ground;
     QStringView toolTip;
+    Command command;
 };
-
-using enum Role;
-using enum Kind;
-using enum Parent;
-constexpr TabStop Stop = TabStop::Yes;
-constexpr TabStop NoStop = TabStop::No;
-
-// clang-format off
-constexpr Control Layout[] = {
-    // name       index    kind     parent    {left,  top, width, height} caption       font    tab stop    tool tip
-    {TxtInput,    NoIndex, TextBox, InWindow, { 120,    0, 3975,  735}, {},              Default,  0, Stop,   u"数式を入力します"},
-    {LblOutput,   NoIndex, Label,   InWindow, { 120,  840, 3015,  375}, u"Label OutPut", Bold12,   2, NoStop, u"計算結果を表示します"},
-    {CmdUp,       NoIndex, Picture, InWindow, {3240,  840,  855,  375}, {},              Default, 30, NoStop, u"計算結果をコピーします"},
-    {CmdBS,       NoIndex, Button,  InWindow, { 120, 1320,  615,  375}, u"BS",           Keys,    23, NoStop, u"バックスペース"},
-    {CmdString,   17,      Button,  InWindow, { 840, 1320,  615,  375}, u"(",            Keys,    20, NoStop, {}},
-    {CmdString,   18,      Button,  InWindow, {1560, 1320,  615,  375}, u")",            Keys,    21, NoStop, {}},
-    {CmdString,   16,      Button,  InWindow, {2400, 1320,  735,  375}, u"^",            Bold12,  19, NoStop, u"べき乗"},
-    {CmdClear,    NoIndex, Button,  InWindow, {3240, 1320,  855,  855}, u"C",            Bold12,  22, NoStop, {}},
-    {CmdString,   7,       Button,  InWindow, { 120, 1800,  615,  375}, u"7",            Keys,    10, NoStop, {}},
-    {CmdString,   8,       Button,  InWindow, { 840, 1800,  615,  375}, u"8",            Keys,    11, NoStop, {}},
-    {CmdString,   9,       Button,  InWindow, {1560, 1800,  615,  375}, u"9",            Keys,    12, NoStop, {}},
-    {CmdString,   12,      Button,  InWindow, {2400, 1800,  735,  375}, u"+",            Bold12,  15, NoStop, u"加算"},
-    {CmdString,   4,       Button,  InWindow, { 120, 2280,  615,  375}, u"4",            Keys,     7, NoStop, {}},
-    {CmdString,   5,       Button,  InWindow, { 840, 2280,  615,  375}, u"5",            Keys,     8, NoStop, {}},
-    {CmdString,   6,       Button,  InWindow, {1560, 2280,  615,  375}, u"6",            Keys,     9, NoStop, {}},
-    {CmdString,   13,      Button,  InWindow, {2400, 2280,  735,  375}, u"-",            Bold12,  16, NoStop, u"減算"},
-    {CmdExec,     NoIndex, Button,  InWindow, {3240, 2280,  855, 1335}, u"＝",           Bold12,   1, NoStop, {}},
-    {CmdString,   1,       Button,  InWindow, { 120, 2760,  615,  375}, u"1",            Keys,     4, NoStop, {}},
-    {CmdString,   2,       Button,  InWindow, { 840, 2760,  615,  375}, u"2",            Keys,     5, NoStop, {}},
-    {CmdString,   3,       Button,  InWindow, {1560, 2760,  615,  375}, u"3",            Keys,     6, NoStop, {}},
-    {CmdString,   14,      Button,  InWindow, {2400, 2760,  735,  375}, u"*",            Bold12,  17, NoStop, u"乗算"},
-    {CmdString,   0,       Button,  InWindow, { 120, 3240,  615,  375}, u"0",            Keys,     3, NoStop, {}},
-    {CmdString,   10,      Button,  InWindow, { 840, 3240,  615,  375}, u"00",           Keys,    13, NoStop, {}},
-    {CmdString,   11,      Button,  InWindow, {1560, 3240,  615,  375}, u".",            Keys,    14, NoStop, {}},
-    {CmdString,   15,      Button,  InWindow, {2400, 3240,  735,  375}, u"/",            Bold12,  18, NoStop, u"除算"},
-    {FrameMemory, NoIndex, Frame,   InWindow, { 120, 3720, 3975, 1095}, u"メモリー機能", Frame8,  24, NoStop, {}},
-    {LblMemory,   NoIndex, Label,   InFrame,  { 120,  240, 3735,  255}, u"memory",       Default, 25, NoStop, u"メモリー 内容"},
-    {CmdMemory,   0,       Button,  InFrame,  { 120,  600,  855,  375}, u"MC(&L)",       Memory,  26, Stop,   u"メモリ- 消去"},
-    {CmdMemory,   1,       Button,  InFrame,  {1080,  600,  855,  375}, u"MR(&R)",       Memory,  27, Stop,   u"メモリー 呼出"},
-    {CmdMemory,   2,       Button,  InFrame,  {2040,  600,  855,  375}, u"MS(&M)",       Memory,  28, Stop,   u"メモリー 保存"},
-    {CmdMemory,   3,       Button,  InFrame,  {3000,  600,  855,  375}, u"M＋(&P)",      Memory,  29, Stop,   u"メモリー 加算"},
-};
-// clang-format on
 
 // The client area, below the menu bar.
 constexpr int ClientWidthTwips = 4215;
@@ -170,10 +118,11 @@ constexpr QSize ArrowSize{29, 22};
 
 constexpr QStringView InputError = u"Input Error ";
 
-// The formula box: a multi-line text box in which Tab moves the focus on, and in which
-// Ctrl+Enter starts a new line, since plain Enter runs "＝". Shift+Enter starts the same
-// kind of line, where the text box would otherwise insert a separate line-separator
-// character that looks the same but is not one.
+// The formula box: a multi-line text box in which Tab moves the focus on. Enter and
+// Shift+Enter run "＝" through the window's default button before the box sees them; of the
+// Enter keys that do reach it, only Ctrl+Enter starts a new line, and none inserts the
+// separate line-separator character that the text box would otherwise put in for some of
+// them, which looks like a line break but is not one.
 class FormulaBox : public QPlainTextEdit
 {
 public:
@@ -182,19 +131,76 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        if (enter && (modifiers == Qt::ControlModifier || modifiers == Qt::ShiftModifier)) {
-            insertPlainText(QStringLiteral("\n"));
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            QPlainTextEdit::keyPressEvent(event);
             return;
         }
-        QPlainTextEdit::keyPressEvent(event);
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
+            insertPlainText(QStringLiteral("\n"));
     }
 };
 
+// The window's labels: the caption right-aligned inside a border, a few pixels clear of it on
+// either side, so that neither a minus sign at the left nor the last digit at the right reads
+// as part of the frame. A trailing space is laid out as a character like any other, so that
+// "Input Error " ends one space before the margin.
+class CaptionLabel : public QLabel
+{
+public:
+    explicit CaptionLabel(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+
+    // The pixels kept clear inside the border, left and right; the caption is drawn in the
+    // rest.
+    static constexpr int InnerMargin = 3;
+    QRect captionRect() const { return contentsRect().adjusted(InnerMargin, 0, -InnerMargin, 0); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        style()->drawItemText(&painter, captionRect(),
+                              QStyle::visualAlignment(layoutDirection(), alignment()) |
+                                  Qt::TextIncludeTrailingSpaces,
+                              palette(), isEnabled(), text(), foregroundRole());
+    }
+};
+
+// What assistive technology reads of a caption label: its tool tip names it, and its
+// description is the caption it shows, empty when the caption is, where Qt would fall back on
+// the tool tip and read the name twice.
+class CaptionLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit CaptionLabelAccessible(QWidget* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* captionLabelAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QLabel"))
+        return nullptr;
+    auto* label = dynamic_cast<CaptionLabel*>(object);
+    return label == nullptr ? nullptr : new CaptionLabelAccessible(label);
+}
+
 QString controlName(const Control& control)
 {
-    QString name = QString::fromLatin1(roleName(control.role));
+    QString name = control.name.toString();
     if (control.index != NoIndex)
         name += QString::number(control.index);
     return name;
@@ -242,6 +248,89 @@ QString withoutLastCharacter(const QString& text)
     return text.first(text.size() - cut);
 }
 
+QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
+{
+    // Starts empty, as the Load leaves it, rather than with a text laid out only to be
+    // removed again.
+    auto* box = new FormulaBox(&parent);
+    box->setTabChangesFocus(true);
+    // A formula has no words to keep together; breaking a long line anywhere also spares the
+    // layout a search for break points along a line of 100,000 digits.
+    box->setWordWrapMode(QTextOption::WrapAnywhere);
+    return box;
+}
+
+QWidget* makeLabel(runtime::Form&, QWidget& parent, const Control& row)
+{
+    auto* label = new CaptionLabel(&parent);
+    runtime::setLabelCaption(*label, row.caption.toString());
+    if (row.ground != SystemGround)
+        fixBackground(*label, row.ground);
+    return label;
+}
+
+QPushButton* makePushButton(QWidget& parent, const Control& row)
+{
+    auto* button = new QPushButton(row.caption.toString(), &parent);
+    // A click gives a button the focus for a moment; only the tab stops take it from the
+    // keyboard.
+    button->setFocusPolicy(row.tabStop == TabStop::Yes ? Qt::StrongFocus : Qt::ClickFocus);
+    return button;
+}
+
+QWidget* makeButton(runtime::Form&, QWidget& parent, const Control& row)
+{
+    return makePushButton(parent, row);
+}
+
+QWidget* makeDefaultButton(runtime::Form& window, QWidget& parent, const Control& row)
+{
+    QPushButton* button = makePushButton(parent, row);
+    window.setDefaultButton(button);
+    button->setDefault(true);
+    return button;
+}
+
+QWidget* makeCancelButton(runtime::Form& window, QWidget& parent, const Control& row)
+{
+    QPushButton* button = makePushButton(parent, row);
+    window.setCancelButton(button);
+    return button;
+}
+
+QWidget* makePicture(runtime::Form&, QWidget& parent, const Control& row)
+{
+    QPushButton* button = makePushButton(parent, row);
+    button->setIcon(QIcon(QPixmap(up_arrow_xpm)));
+    button->setIconSize(ArrowSize);
+    return button;
+}
+
+QWidget* makeFrame(runtime::Form&, QWidget& parent, const Control& row)
+{
+    return new QGroupBox(row.caption.toString(), &parent);
+}
+
+constexpr Kind TextBox = &makeTextBox;
+constexpr Kind Label = &makeLabel;
+constexpr Kind Button = &makeButton;
+constexpr Kind DefaultButton = &makeDefaultButton;
+constexpr Kind CancelButton = &makeCancelButton;
+constexpr Kind Picture = &makePicture;
+constexpr Kind Frame = &makeFrame;
+
+// The control of that name among the ones the layout has built.
+template <class T>
+T* built(const QWidget& client, const QString& name)
+{
+    T* found = client.findChild<T*>(name);
+    Q_ASSERT(found != nullptr);
+    return found;
+}
+
+// The commands of CmdMemory(0) to CmdMemory(3), by the index their Click receives.
+enum class MemoryCommand { MC = 0, MR = 1, MS = 2, MPlus = 3 /* M＋ */ };
+
 } // namespace
 
 FormMain::FormMain(runtime::Forms& forms) : Form(forms)
@@ -253,6 +342,11 @@ FormMain::FormMain(runtime::Forms& forms) : Form(forms)
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QPixmap(calculator_xpm)));
     setFont(runtime::gothicFont(WindowFontPoints));
+    static const bool accessibleLabels = [] {
+        QAccessible::installFactory(&captionLabelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleLabels);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -268,10 +362,6 @@ FormMain::FormMain(runtime::Forms& forms) : Form(forms)
 
     buildControls(*client);
     buildMenus(*menuBar);
-
-    setDefaultButton(m_cmdExec);
-    setCancelButton(m_cmdClear);
-    m_cmdExec->setDefault(true);
     m_txtInput->setFocus();
 }
 
@@ -279,106 +369,75 @@ FormMain::~FormMain() = default;
 
 void FormMain::buildControls(QWidget& client)
 {
+    constexpr QStringView InWindow{};
+    constexpr QStringView InFrame = u"FrameMemory";
+    constexpr TabStop Stop = TabStop::Yes;
+    constexpr TabStop NoStop = TabStop::No;
+    constexpr QRgb System = SystemGround;
+    constexpr Command None{};
+    using F = FormMain;
+
+    // clang-format off
+    static constexpr Control Layout[] = {
+        // name         index    kind           parent    {left,  top, width, height} caption          font    tab stop    ground     tool tip                    command
+        {u"TxtInput",   NoIndex, TextBox,       InWindow, { 120,    0, 3975,  735}, {},              Default,  0, Stop,   System,    u"数式を入力します",       None},
+        {u"LblOutput",  NoIndex, Label,         InWindow, { 120,  840, 3015,  375}, u"Label OutPut", Bold12,   2, NoStop, LightCyan, u"計算結果を表示します",   None},
+        {u"CmdUp",      NoIndex, Picture,       InWindow, {3240,  840,  855,  375}, {},              Default, 30, NoStop, System,    u"計算結果をコピーします", &F::CmdUp_Click},
+        {u"CmdBS",      NoIndex, Button,        InWindow, { 120, 1320,  615,  375}, u"BS",           Keys,    23, NoStop, System,    u"バックスペース",         &F::CmdBS_Click},
+        {u"CmdString",  17,      Button,        InWindow, { 840, 1320,  615,  375}, u"(",            Keys,    20, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  18,      Button,        InWindow, {1560, 1320,  615,  375}, u")",            Keys,    21, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  16,      Button,        InWindow, {2400, 1320,  735,  375}, u"^",            Bold12,  19, NoStop, System,    u"べき乗",                 &F::CmdString_Click},
+        {u"CmdClear",   NoIndex, CancelButton,  InWindow, {3240, 1320,  855,  855}, u"C",            Bold12,  22, NoStop, System,    {},                        &F::CmdClear_Click},
+        {u"CmdString",  7,       Button,        InWindow, { 120, 1800,  615,  375}, u"7",            Keys,    10, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  8,       Button,        InWindow, { 840, 1800,  615,  375}, u"8",            Keys,    11, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  9,       Button,        InWindow, {1560, 1800,  615,  375}, u"9",            Keys,    12, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  12,      Button,        InWindow, {2400, 1800,  735,  375}, u"+",            Bold12,  15, NoStop, System,    u"加算",                   &F::CmdString_Click},
+        {u"CmdString",  4,       Button,        InWindow, { 120, 2280,  615,  375}, u"4",            Keys,     7, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  5,       Button,        InWindow, { 840, 2280,  615,  375}, u"5",            Keys,     8, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  6,       Button,        InWindow, {1560, 2280,  615,  375}, u"6",            Keys,     9, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  13,      Button,        InWindow, {2400, 2280,  735,  375}, u"-",            Bold12,  16, NoStop, System,    u"減算",                   &F::CmdString_Click},
+        {u"CmdExec",    NoIndex, DefaultButton, InWindow, {3240, 2280,  855, 1335}, u"＝",           Bold12,   1, NoStop, System,    {},                        &F::CmdExec_Click},
+        {u"CmdString",  1,       Button,        InWindow, { 120, 2760,  615,  375}, u"1",            Keys,     4, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  2,       Button,        InWindow, { 840, 2760,  615,  375}, u"2",            Keys,     5, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  3,       Button,        InWindow, {1560, 2760,  615,  375}, u"3",            Keys,     6, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  14,      Button,        InWindow, {2400, 2760,  735,  375}, u"*",            Bold12,  17, NoStop, System,    u"乗算",                   &F::CmdString_Click},
+        {u"CmdString",  0,       Button,        InWindow, { 120, 3240,  615,  375}, u"0",            Keys,     3, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  10,      Button,        InWindow, { 840, 3240,  615,  375}, u"00",           Keys,    13, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  11,      Button,        InWindow, {1560, 3240,  615,  375}, u".",            Keys,    14, NoStop, System,    {},                        &F::CmdString_Click},
+        {u"CmdString",  15,      Button,        InWindow, {2400, 3240,  735,  375}, u"/",            Bold12,  18, NoStop, System,    u"除算",                   &F::CmdString_Click},
+        {u"FrameMemory",NoIndex, Frame,         InWindow, { 120, 3720, 3975, 1095}, u"メモリー機能", Frame8,  24, NoStop, System,    {},                        None},
+        {u"LblMemory",  NoIndex, Label,         InFrame,  { 120,  240, 3735,  255}, u"memory",       Default, 25, NoStop, White,     u"メモリー 内容",          None},
+        {u"CmdMemory",  0,       Button,        InFrame,  { 120,  600,  855,  375}, u"MC(&L)",       Memory,  26, Stop,   System,    u"メモリ- 消去",           &F::CmdMemory_Click},
+        {u"CmdMemory",  1,       Button,        InFrame,  {1080,  600,  855,  375}, u"MR(&R)",       Memory,  27, Stop,   System,    u"メモリー 呼出",          &F::CmdMemory_Click},
+        {u"CmdMemory",  2,       Button,        InFrame,  {2040,  600,  855,  375}, u"MS(&M)",       Memory,  28, Stop,   System,    u"メモリー 保存",          &F::CmdMemory_Click},
+        {u"CmdMemory",  3,       Button,        InFrame,  {3000,  600,  855,  375}, u"M＋(&P)",      Memory,  29, Stop,   System,    u"メモリー 加算",          &F::CmdMemory_Click},
+    };
+    // clang-format on
+
     Fonts fonts(font());
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const Control& control : Layout) {
-        QWidget* parent = control.parent == Parent::InFrame ? m_frameMemory : &client;
-        QWidget* widget = nullptr;
-        switch (control.kind) {
-        case Kind::TextBox: {
-            // Starts empty, as the Load leaves it, rather than with a text laid out only to
-            // be removed again.
-            auto* box = new FormulaBox(parent);
-            box->setTabChangesFocus(true);
-            // A formula has no words to keep together; breaking a long line anywhere also
-            // spares the layout a search for break points along a line of 100,000 digits.
-            box->setWordWrapMode(QTextOption::WrapAnywhere);
-            widget = box;
-            break;
-        }
-        case Kind::Label: {
-            auto* label = new QLabel(parent);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            label->setLineWidth(1);
-            runtime::setLabelCaption(*label, control.caption.toString());
-            widget = label;
-            break;
-        }
-        case Kind::Button:
-        case Kind::Picture: {
-            auto* button = new QPushButton(control.caption.toString(), parent);
-            if (control.kind == Kind::Picture) {
-                button->setIcon(QIcon(QPixmap(up_arrow_xpm)));
-                button->setIconSize(ArrowSize);
-            }
-            // A click gives a button the focus for a moment; only the tab stops take it
-            // from the keyboard.
-            button->setFocusPolicy(control.tabStop == TabStop::Yes ? Qt::StrongFocus
-                                                                   : Qt::ClickFocus);
-            widget = button;
-            break;
-        }
-        case Kind::Frame:
-            widget = new QGroupBox(control.caption.toString(), parent);
-            break;
-        }
-        widget->setObjectName(controlName(control));
-        runtime::placeTwips(*widget, control.rect);
+    for (const Control& row : Layout) {
+        // A parent comes before the controls it holds.
+        QWidget& parent =
+            row.parent.isEmpty() ? client : *built<QWidget>(client, row.parent.toString());
+        QWidget* widget = row.kind(*this, parent, row);
+        widget->setObjectName(controlName(row));
+        runtime::placeTwips(*widget, row.rect);
         // A control that uses the window's font inherits it, except inside the frame, which
         // has a font of its own.
-        if (const QFont font = fonts.get(control.font); widget->font() != font)
+        if (const QFont font = fonts.get(row.font); widget->font() != font)
             widget->setFont(font);
-        const QString toolTip = control.toolTip.toString();
+        const QString toolTip = row.toolTip.toString();
         if (!toolTip.isEmpty())
             widget->setToolTip(toolTip);
-        widget->setAccessibleName(toolTip.isEmpty() ? control.caption.toString() : toolTip);
+        widget->setAccessibleName(toolTip.isEmpty() ? row.caption.toString() : toolTip);
         if (widget->focusPolicy() != Qt::NoFocus)
-            tabOrder.emplace_back(control.tabIndex, widget);
-
-        auto* button = qobject_cast<QPushButton*>(widget);
-        const int index = control.index;
-        switch (control.role) {
-        case Role::TxtInput:
-            m_txtInput = static_cast<QPlainTextEdit*>(widget);
-            break;
-        case Role::LblOutput:
-            m_lblOutput = static_cast<QLabel*>(widget);
-            m_resultFont = m_lblOutput->font();
-            fixBackground(*m_lblOutput, LightCyan);
-            break;
-        case Role::LblMemory:
-            m_lblMemory = static_cast<QLabel*>(widget);
-            fixBackground(*m_lblMemory, White);
-            break;
-        case Role::FrameMemory:
-            m_frameMemory = static_cast<QGroupBox*>(widget);
-            break;
-        case Role::CmdUp:
-            m_cmdUp = button;
-            connect(button, &QPushButton::clicked, this, &FormMain::CmdUp_Click);
-            break;
-        case Role::CmdBS:
-            m_cmdBS = button;
-            connect(button, &QPushButton::clicked, this, &FormMain::CmdBS_Click);
-            break;
-        case Role::CmdClear:
-            m_cmdClear = button;
-            connect(button, &QPushButton::clicked, this, &FormMain::CmdClear_Click);
-            break;
-        case Role::CmdExec:
-            m_cmdExec = button;
-            connect(button, &QPushButton::clicked, this, &FormMain::CmdExec_Click);
-            break;
-        case Role::CmdString:
-            m_cmdString.at(index) = button;
-            connect(button, &QPushButton::clicked, this, [this, index] { CmdString_Click(index); });
-            break;
-        case Role::CmdMemory:
-            m_cmdMemory.at(index) = button;
-            connect(button, &QPushButton::clicked, this, [this, index] { CmdMemory_Click(index); });
-            break;
+            tabOrder.emplace_back(row.tabIndex, widget);
+        if (const Command command = row.command) {
+            auto* button = qobject_cast<QAbstractButton*>(widget);
+            Q_ASSERT(button != nullptr);
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, command, index = row.index] { command.run(*this, index); });
         }
     }
 
@@ -387,6 +446,14 @@ void FormMain::buildControls(QWidget& client)
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+
+    // What the commands read and write.
+    m_txtInput = built<QPlainTextEdit>(client, QStringLiteral("TxtInput"));
+    m_lblOutput = built<QLabel>(client, QStringLiteral("LblOutput"));
+    m_lblMemory = built<QLabel>(client, QStringLiteral("LblMemory"));
+    for (int i = 0; i < CmdStringCount; ++i)
+        m_cmdString.at(i) = built<QPushButton>(client, QStringLiteral("CmdString%1").arg(i));
+    m_resultFont = m_lblOutput->font();
 }
 
 void FormMain::buildMenus(QMenuBar& menuBar)
@@ -396,31 +463,26 @@ void FormMain::buildMenus(QMenuBar& menuBar)
         menu->setObjectName(QLatin1String(name));
         return menu;
     };
-    const auto item = [](QMenu* menu, const char* name, const QString& caption) {
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                             void (FormMain::*click)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        return action;
+        connect(action, &QAction::triggered, this, click);
     };
     const auto separator = [](QMenu* menu, const char* name) {
         menu->addSeparator()->setObjectName(QLatin1String(name));
     };
 
-    m_mnuEdit = menu("MnuEdit", QStringLiteral("編集(&E)"));
-    m_mnuCopy = item(m_mnuEdit, "MnuCopy", QStringLiteral("コピー(&C)"));
-    m_mnuPaste = item(m_mnuEdit, "MnuPaste", QStringLiteral("貼り付け(&P)"));
-    separator(m_mnuEdit, "MnuSeparate1");
-    m_mnuClose = item(m_mnuEdit, "MnuClose", QStringLiteral("閉じる(&X)"));
+    QMenu* edit = menu("MnuEdit", QStringLiteral("編集(&E)"));
+    item(edit, "MnuCopy", QStringLiteral("コピー(&C)"), &FormMain::MnuCopy_Click);
+    item(edit, "MnuPaste", QStringLiteral("貼り付け(&P)"), &FormMain::MnuPaste_Click);
+    separator(edit, "MnuSeparate1");
+    item(edit, "MnuClose", QStringLiteral("閉じる(&X)"), &FormMain::MnuClose_Click);
 
-    m_mnuHelp = menu("MnuHelp", QStringLiteral("ヘルプ(&H)"));
-    m_mnuReadme = item(m_mnuHelp, "MnuReadme", QStringLiteral("お読みください(&S)"));
-    separator(m_mnuHelp, "MnuSeparate2");
-    m_mnuVersion = item(m_mnuHelp, "MnuVersion", QStringLiteral("バージョン情報(&A)"));
-
-    connect(m_mnuCopy, &QAction::triggered, this, &FormMain::MnuCopy_Click);
-    connect(m_mnuPaste, &QAction::triggered, this, &FormMain::MnuPaste_Click);
-    connect(m_mnuClose, &QAction::triggered, this, &FormMain::MnuClose_Click);
-    connect(m_mnuReadme, &QAction::triggered, this, &FormMain::MnuReadme_Click);
-    connect(m_mnuVersion, &QAction::triggered, this, &FormMain::MnuVersion_Click);
+    QMenu* help = menu("MnuHelp", QStringLiteral("ヘルプ(&H)"));
+    item(help, "MnuReadme", QStringLiteral("お読みください(&S)"), &FormMain::MnuReadme_Click);
+    separator(help, "MnuSeparate2");
+    item(help, "MnuVersion", QStringLiteral("バージョン情報(&A)"), &FormMain::MnuVersion_Click);
 }
 
 void FormMain::showEvent(QShowEvent* event)
@@ -471,12 +533,21 @@ void FormMain::setResult(const QString& text)
     services().announce(*m_lblOutput, text);
 }
 
+void FormMain::setMemoryCaption(const QString& text)
+{
+    // Named by its tool tip, described by the value it shows, like the result label.
+    runtime::setLabelCaption(*m_lblMemory, text);
+    m_lblMemory->setAccessibleDescription(text);
+    services().announce(*m_lblMemory, text);
+}
+
 void FormMain::fitResult(const QString& text)
 {
     // Every character of a result is shown: one wider than the label, such as a negative
     // number with fifteen digits and an exponent, is drawn in a smaller size of the label's
     // font rather than cut off at the left, where its sign is.
-    const int room = m_lblOutput->contentsRect().width() - 2 * m_lblOutput->margin();
+    // The room inside the border and the label's inner margins.
+    const int room = static_cast<const CaptionLabel*>(m_lblOutput)->captionRect().width();
     const double emPixels = m_resultFont.pointSizeF() * m_lblOutput->logicalDpiX() / 72.0;
     // No character is wider than an em, so a short text fits without measuring it, and the
     // font need not be loaded while the window is still being made.
@@ -497,7 +568,7 @@ void FormMain::load()
     setWindowTitle(services().programInfo().productName);
     setFormula({});
     setResult(QStringLiteral("0"));
-    runtime::setLabelCaption(*m_lblMemory, {});
+    setMemoryCaption({});
 }
 
 void FormMain::unload()
@@ -507,7 +578,7 @@ void FormMain::unload()
 
 void FormMain::CmdString_Click(int index)
 {
-    appendToFormula(CmdString(index)->text());
+    appendToFormula(m_cmdString.at(index)->text());
     m_txtInput->setFocus();
 }
 
@@ -549,18 +620,19 @@ void FormMain::CmdUp_Click()
 
 void FormMain::CmdMemory_Click(int index)
 {
-    switch (index) {
-    case 0: // MC
+    switch (static_cast<MemoryCommand>(index)) {
+    case MemoryCommand::MC:
         MemoryValue = 0;
-        runtime::setLabelCaption(*m_lblMemory, {});
+        setMemoryCaption({});
         break;
-    case 1: { // MR: the memory as the label shows it
+    case MemoryCommand::MR: {
+        // The memory as the label shows it.
         const QString memory = runtime::labelCaption(*m_lblMemory);
         if (!memory.isEmpty())
             setFormula(memory);
         break;
     }
-    case 2: { // MS
+    case MemoryCommand::MS: {
         const QString result = runtime::labelCaption(*m_lblOutput);
         if (result.isEmpty())
             break;
@@ -568,11 +640,12 @@ void FormMain::CmdMemory_Click(int index)
         // back, stores nothing: the memory keeps its value and its label.
         if (const std::optional<double> value = NumberFromText(runtime::utf16View(result))) {
             MemoryValue = *value;
-            runtime::setLabelCaption(*m_lblMemory, runtime::fromUtf16(TextFromNumber(MemoryValue)));
+            setMemoryCaption(runtime::fromUtf16(TextFromNumber(MemoryValue)));
         }
         break;
     }
-    case 3: { // M＋: memory plus result, evaluated as a formula
+    case MemoryCommand::MPlus: {
+        // Memory plus result, evaluated as a formula.
         const QString result = runtime::labelCaption(*m_lblOutput);
         if (result.isEmpty())
             break;
@@ -580,8 +653,6 @@ void FormMain::CmdMemory_Click(int index)
         CmdExec_Click();
         break;
     }
-    default:
-        break;
     }
     m_txtInput->setFocus();
 }

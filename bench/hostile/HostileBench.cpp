@@ -92,16 +92,23 @@ int main(int argc, char* argv[])
             zirazez::runtime::Forms forms(services);
             FormMain& main = forms.show<FormMain>();
             display();
+            // The menu item and the button a user would choose, found by their names.
+            auto* paste = main.findChild<QAction*>(QStringLiteral("MnuPaste"));
+            auto* exec = main.findChild<QPushButton*>(QStringLiteral("CmdExec"));
+            if (paste == nullptr || exec == nullptr) {
+                std::fprintf(stderr, "hostile_bench: the window has no MnuPaste or CmdExec\n");
+                return EXIT_FAILURE;
+            }
             services.setClipboardText(c.text);
 
             QElapsedTimer timer;
             timer.start();
-            main.MnuPaste()->trigger();
+            paste->trigger();
             display();
             pastes.push_back(milliseconds(timer));
 
             timer.restart();
-            main.CmdExec()->click();
+            exec->click();
             display();
             evaluations.push_back(milliseconds(timer));
 

@@ -5,16 +5,20 @@
 #include "runtime/Forms.h"
 #include "runtime/Layout.h"
 #include "runtime/Services.h"
+#include "tests/windows/TestServices.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using zirazez::runtime::Form;
 using zirazez::runtime::Forms;
-using zirazez::runtime::Services;
+using zirazez::runtime::ProgramInfo;
 
 namespace {
 
@@ -28,15 +32,21 @@ public:
         text = new QPlainTextEdit(this);
         defaultButton = new QPushButton(QStringLiteral("default"), this);
         cancelButton = new QPushButton(QStringLiteral("cancel"), this);
-        otherButton = new QPushButton(QStringLiteral("other"), this);
+        otherButton = new QPushButton(QStringLiteral("&other"), this);
+        // Two buttons share the access key Alt+S.
+        firstTwin = new QPushButton(QStringLiteral("&same"), this);
+        secondTwin = new QPushButton(QStringLiteral("&sane"), this);
         for (QWidget* w : {static_cast<QWidget*>(text), static_cast<QWidget*>(defaultButton),
-                           static_cast<QWidget*>(cancelButton), static_cast<QWidget*>(otherButton)})
+                           static_cast<QWidget*>(cancelButton), static_cast<QWidget*>(otherButton),
+                           static_cast<QWidget*>(firstTwin), static_cast<QWidget*>(secondTwin)})
             layout->addWidget(w);
         setDefaultButton(defaultButton);
         setCancelButton(cancelButton);
         connect(defaultButton, &QPushButton::clicked, this, [this] { ++defaultPresses; });
         connect(cancelButton, &QPushButton::clicked, this, [this] { ++cancelPresses; });
         connect(otherButton, &QPushButton::clicked, this, [this] { ++otherPresses; });
+        connect(firstTwin, &QPushButton::clicked, this, [this] { ++twinPresses; });
+        connect(secondTwin, &QPushButton::clicked, this, [this] { ++twinPresses; });
         ++constructed;
     }
 
@@ -49,10 +59,13 @@ public:
     int defaultPresses = 0;
     int cancelPresses = 0;
     int otherPresses = 0;
+    int twinPresses = 0;
     QPlainTextEdit* text;
     QPushButton* defaultButton;
     QPushButton* cancelButton;
     QPushButton* otherButton;
+    QPushButton* firstTwin;
+    QPushButton* secondTwin;
 };
 
 // A second kind of window, whose Unload takes the first one down with it.
@@ -79,8 +92,8 @@ private slots:
 
     void useLoadsOnceAndHidden()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         QVERIFY(forms.find<CountingForm>() == nullptr);
         CountingForm& first = forms.get<CountingForm>();
         CountingForm& second = forms.get<CountingForm>();
@@ -92,8 +105,8 @@ private slots:
 
     void showingALoadedWindowOnlyMakesItVisible()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         forms.get<CountingForm>();
         CountingForm& shown = forms.show<CountingForm>();
         QVERIFY(shown.isVisible());
@@ -103,8 +116,8 @@ private slots:
 
     void unloadDestroysAndALaterUseLoadsAfresh()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         QPointer<CountingForm> first = &forms.show<CountingForm>();
         forms.unload<CountingForm>();
         QCOMPARE(CountingForm::unloads, 1);
@@ -118,32 +131,30 @@ private slots:
 
     void unloadingAWindowThatIsNotLoadedDoesNothing()
     {
-        Services services;
-        Forms forms(services);
-        QSignalSpy ended(&forms, &Forms::allUnloaded);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         forms.unload<CountingForm>();
         QCOMPARE(CountingForm::constructed, 0);
         QCOMPARE(CountingForm::unloads, 0);
-        QCOMPARE(ended.count(), 0);
+        QCOMPARE(session.ended.count(), 0);
     }
 
     void theRunEndsWithTheLastLoadedWindow()
     {
-        Services services;
-        Forms forms(services);
-        QSignalSpy ended(&forms, &Forms::allUnloaded);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         forms.show<OwnerForm>();
         forms.get<CountingForm>(); // loaded, hidden
         forms.unload<OwnerForm>();
         QCOMPARE(CountingForm::unloads, 1);
         QVERIFY(!forms.anyLoaded());
-        QCOMPARE(ended.count(), 1);
+        QCOMPARE(session.ended.count(), 1);
     }
 
     void closeBoxUnloadsUnlessDisabled()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -159,26 +170,29 @@ private slots:
 
     void returnPressesTheDefaultButtonFromATextBox()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.text->setFocus();
 
         QTest::keyClick(form.text, Qt::Key_Return);
         QTest::keyClick(form.text, Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(form.defaultPresses, 2);
+        QTest::keyClick(form.text, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(form.text, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        QCOMPARE(form.defaultPresses, 4);
         QCOMPARE(form.text->toPlainText(), QString());
 
-        // With a modifier the key is the text box's own.
-        QTest::keyClick(form.text, Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(form.defaultPresses, 2);
+        // With Ctrl or Alt the key is the text box's own.
+        QTest::keyClick(form.text, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(form.text, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(form.defaultPresses, 4);
     }
 
     void returnPressesTheFocusedButtonInstead()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.otherButton->setFocus();
@@ -190,23 +204,74 @@ private slots:
 
     void escapePressesTheCancelButtonAnywhere()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         for (QWidget* focus :
              {static_cast<QWidget*>(form.text), static_cast<QWidget*>(form.otherButton)}) {
             focus->setFocus();
             QTest::keyClick(focus, Qt::Key_Escape);
+            QTest::keyClick(focus, Qt::Key_Escape, Qt::ShiftModifier);
         }
-        QCOMPARE(form.cancelPresses, 2);
+        QCOMPARE(form.cancelPresses, 4);
         QCOMPARE(form.otherPresses, 0);
+    }
+
+    // Every key that presses a button has run its Click by the time the key has been
+    // delivered, before any later key and without the event loop running in between.
+    void keysPressButtonsAtOnce()
+    {
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
+        CountingForm& form = forms.show<CountingForm>();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWindow* window = form.windowHandle();
+        form.text->setFocus();
+
+        QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(form.otherPresses, 1);
+        // The access key presses the button without taking the focus there.
+        QCOMPARE(QApplication::focusWidget(), form.text);
+
+        form.otherButton->setFocus();
+        QTest::keyPress(window, Qt::Key_Space);
+        QCOMPARE(form.otherPresses, 2);
+        // Held down, Space repeats nothing; let go, it presses nothing more.
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                             true);
+            QApplication::sendEvent(form.otherButton, &repeat);
+        }
+        QTest::keyRelease(window, Qt::Key_Space);
+        QCOMPARE(form.otherPresses, 2);
+        QVERIFY(!form.otherButton->isDown());
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(form.otherPresses, 3);
+        QCOMPARE(form.defaultPresses, 0);
+    }
+
+    // An access key that two buttons share presses neither: it moves the focus between them,
+    // so that Space or Enter can press the one wanted.
+    void aSharedAccessKeyOnlyMovesTheFocus()
+    {
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
+        CountingForm& form = forms.show<CountingForm>();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.text->setFocus();
+
+        QTest::keyClick(form.windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.twinPresses, 0);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == form.firstTwin || focused == form.secondTwin);
     }
 
     void aDisabledWindowIgnoresItsKeys()
     {
-        Services services;
-        Forms forms(services);
+        Session session(ProgramInfo::fromBuild());
+        Forms& forms = session.forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.text->setFocus();

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,10 @@ private slots:
     void paste_data();
     void paste();
     void copyThenPasteByAccessKeys();
+    void menuKeysActInTheOrderTyped_data();
+    void menuKeysActInTheOrderTyped();
+    void keysLeftForAClosedMenuReachTheCalculator_data();
+    void keysLeftForAClosedMenuReachTheCalculator();
     void pastedLineBreakFailsTheEvaluation();
     void copyAndPasteLeaveTheFocus_data();
     void copyAndPasteLeaveTheFocus();
@@ -119,11 +124,11 @@ void FormMainMenuTest::init()
     m_form = &m_session->forms.show<FormMain>();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 
-    m_txtInput = m_form->findChild<QPlainTextEdit*>(QStringLiteral("TxtInput"));
-    m_lblOutput = m_form->findChild<QLabel*>(QStringLiteral("LblOutput"));
-    m_cmdExec = m_form->findChild<QPushButton*>(QStringLiteral("CmdExec"));
+    m_txtInput = &control<QPlainTextEdit>(*m_form, "TxtInput");
+    m_lblOutput = &control<QLabel>(*m_form, "LblOutput");
+    m_cmdExec = &control<QPushButton>(*m_form, "CmdExec");
     m_menuBar = m_form->findChild<QMenuBar*>();
-    QVERIFY(m_txtInput && m_lblOutput && m_cmdExec && m_menuBar);
+    QVERIFY(m_menuBar != nullptr);
     QTRY_COMPARE(QApplication::focusWidget(), m_txtInput);
 }
 
@@ -175,7 +180,7 @@ void FormMainMenuTest::copyPutsTheResultText()
         QTest::mouseClick(m_cmdExec, Qt::LeftButton);
     }
     QCOMPARE(caption(), copied);
-    m_form->MnuCopy()->trigger();
+    control<QAction>(*m_form, "MnuCopy").trigger();
     QCOMPARE(clipboard().text(), copied);
     // The formula is left as it was.
     QCOMPARE(m_form->formula(), formula);
@@ -190,7 +195,7 @@ void FormMainMenuTest::copyReplacesEveryFormat()
     clipboard().setMimeData(held);
     QVERIFY(clipboard().mimeData()->hasImage());
 
-    m_form->MnuCopy()->trigger();
+    control<QAction>(*m_form, "MnuCopy").trigger();
     const QMimeData* data = clipboard().mimeData();
     QVERIFY(data != nullptr);
     QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
@@ -264,7 +269,7 @@ void FormMainMenuTest::paste()
     }
     }
 
-    m_form->MnuPaste()->trigger();
+    control<QAction>(*m_form, "MnuPaste").trigger();
     QCOMPARE(m_form->formula(), pasted);
     // Paste only reads the clipboard.
     if (held == Clipboard::PictureOnly)
@@ -279,11 +284,11 @@ void FormMainMenuTest::copyThenPasteByAccessKeys()
     QTest::keyClick(m_txtInput, Qt::Key_Return);
     QCOMPARE(caption(), QStringLiteral("3"));
 
-    chooseByKeys(m_form->MnuEdit(), Qt::Key_E, Qt::Key_C);
+    chooseByKeys(&control<QMenu>(*m_form, "MnuEdit"), Qt::Key_E, Qt::Key_C);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(clipboard().text(), QStringLiteral("3"));
-    chooseByKeys(m_form->MnuEdit(), Qt::Key_E, Qt::Key_P);
+    chooseByKeys(&control<QMenu>(*m_form, "MnuEdit"), Qt::Key_E, Qt::Key_P);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_form->formula(), QStringLiteral("1+23"));
@@ -295,10 +300,86 @@ void FormMainMenuTest::copyThenPasteByAccessKeys()
     QCOMPARE(m_session->services.beeps, 0);
 }
 
+void FormMainMenuTest::menuKeysActInTheOrderTyped_data()
+{
+    QTest::addColumn<Qt::UIEffect>("effect");
+    QTest::newRow("menus shown at once") << Qt::UI_General;
+    // A desktop may ask for menus that roll or fade open; keys typed while one did would go
+    // to the formula box instead.
+    QTest::newRow("desktop asks for rolling menus") << Qt::UI_AnimateMenu;
+    QTest::newRow("desktop asks for fading menus") << Qt::UI_FadeMenu;
+}
+
+// Typed at full speed, without waiting for a menu to open: each menu command runs before
+// the keys behind it.
+void FormMainMenuTest::menuKeysActInTheOrderTyped()
+{
+    QFETCH(Qt::UIEffect, effect);
+    cleanup();
+    const bool general = QApplication::isEffectEnabled(Qt::UI_General);
+    const bool wanted = QApplication::isEffectEnabled(effect);
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    QApplication::setEffectEnabled(effect, true);
+    const auto restore = qScopeGuard([&] {
+        QApplication::setEffectEnabled(effect, wanted);
+        QApplication::setEffectEnabled(Qt::UI_General, general);
+    });
+    init();
+
+    typeKeys(*m_form, {"1+2", "<Return>", "<Alt+E>", "c", "<Alt+E>", "p", "<Return>", "*2"});
+    QCOMPARE(clipboard().text(), QStringLiteral("3"));
+    QCOMPARE(m_form->formula(), QStringLiteral("1+23*2"));
+    QCOMPARE(caption(), QStringLiteral("24"));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), m_txtInput);
+}
+
+void FormMainMenuTest::keysLeftForAClosedMenuReachTheCalculator_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("memory");
+
+    QTest::newRow("access keys, typing, Enter and the menu again")
+        << QStringList{"1+2", "<Return>", "<Alt+E>", "c"}
+        << QStringList{"<Alt+M>", "*2", "<Return>", "<Alt+E>", "p"} << "1+2*23"
+        << "5"
+        << "3";
+    QTest::newRow("Enter on the button that had the focus")
+        << QStringList{"4", "<Return>", "<Tab>", "<Tab>", "<Tab>", "<Alt+E>", "c"}
+        << QStringList{"<Return>", "+1"} << "4+1"
+        << "4"
+        << "4";
+}
+
+// While a menu is open it holds the keyboard, so the window system addresses the keys typed
+// right behind a menu command to the menu's own window; they arrive when the menu has
+// closed. They act on the calculator as if typed there.
+void FormMainMenuTest::keysLeftForAClosedMenuReachTheCalculator()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QString, formula);
+    QFETCH(QString, result);
+    QFETCH(QString, memory);
+
+    typeKeys(*m_form, before);
+    auto& edit = control<QMenu>(*m_form, "MnuEdit");
+    QVERIFY(!edit.isVisible());
+    typeKeys(edit, after);
+    QCOMPARE(m_form->formula(), formula);
+    QCOMPARE(caption(), result);
+    QCOMPARE(control<QLabel>(*m_form, "LblMemory").text(), memory);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), m_txtInput);
+}
+
 void FormMainMenuTest::pastedLineBreakFailsTheEvaluation()
 {
     clipboard().setText(QStringLiteral("1+\n2"));
-    m_form->MnuPaste()->trigger();
+    control<QAction>(*m_form, "MnuPaste").trigger();
     QCOMPARE(m_form->formula(), QStringLiteral("1+\n2"));
 
     QTest::mouseClick(m_cmdExec, Qt::LeftButton);
@@ -323,14 +404,14 @@ void FormMainMenuTest::copyAndPasteLeaveTheFocus()
     QFETCH(Command, command);
     QFETCH(QString, focusOn);
 
-    auto* target = m_form->findChild<QWidget*>(focusOn);
-    QVERIFY(target != nullptr);
+    QWidget* target = &control(*m_form, focusOn);
     typeFormula(QStringLiteral("7"));
     clipboard().setText(QStringLiteral("+1"));
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
 
-    chooseByKeys(m_form->MnuEdit(), Qt::Key_E, command == Command::Copy ? Qt::Key_C : Qt::Key_P);
+    chooseByKeys(&control<QMenu>(*m_form, "MnuEdit"), Qt::Key_E,
+                 command == Command::Copy ? Qt::Key_C : Qt::Key_P);
     if (QTest::currentTestFailed())
         return;
     // The command did run, and the focus came back where it was.
@@ -344,7 +425,7 @@ void FormMainMenuTest::copyAndPasteLeaveTheFocus()
 void FormMainMenuTest::readmeTwiceLeavesOneWindow()
 {
     Forms& forms = m_session->forms;
-    chooseByKeys(m_form->MnuHelp(), Qt::Key_H, Qt::Key_S);
+    chooseByKeys(&control<QMenu>(*m_form, "MnuHelp"), Qt::Key_H, Qt::Key_S);
     if (QTest::currentTestFailed())
         return;
     FormBrowser* browser = forms.find<FormBrowser>();
@@ -355,15 +436,15 @@ void FormMainMenuTest::readmeTwiceLeavesOneWindow()
 
     // A Load would open the document again over this text, and size the window again.
     const QString marker = QStringLiteral("not loaded again");
-    browser->WebBrowser()->setPlainText(marker);
+    control<QTextBrowser>(*browser, "WebBrowser").setPlainText(marker);
     browser->resize(230, 190);
     QTRY_COMPARE(browser->size(), QSize(230, 190));
     browser->hide();
 
-    m_form->MnuReadme()->trigger();
+    control<QAction>(*m_form, "MnuReadme").trigger();
     QCOMPARE(forms.find<FormBrowser>(), browser);
     QVERIFY(browser->isVisible());
-    QCOMPARE(browser->WebBrowser()->toPlainText(), marker);
+    QCOMPARE(control<QTextBrowser>(*browser, "WebBrowser").toPlainText(), marker);
     QCOMPARE(browser->size(), QSize(230, 190));
     QCOMPARE(browserWindowCount(), 1);
 }
@@ -394,15 +475,15 @@ void FormMainMenuTest::closingEndsTheProgram()
     case Readme::NeverOpened:
         break;
     case Readme::Shown:
-        m_form->MnuReadme()->trigger();
+        control<QAction>(*m_form, "MnuReadme").trigger();
         QVERIFY(QTest::qWaitForWindowExposed(forms.find<FormBrowser>()));
         break;
     case Readme::HiddenByAbout: {
-        m_form->MnuVersion()->trigger();
+        control<QAction>(*m_form, "MnuVersion").trigger();
         FormVersion* version = forms.find<FormVersion>();
         QVERIFY(version != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(version));
-        QTest::mouseClick(version->CmdOK(), Qt::LeftButton);
+        QTest::mouseClick(&control<QPushButton>(*version, "CmdOK"), Qt::LeftButton);
         QCOMPARE(forms.find<FormVersion>(), nullptr);
         QVERIFY(m_form->isEnabled());
         break;
@@ -418,14 +499,14 @@ void FormMainMenuTest::closingEndsTheProgram()
 
     switch (closeBy) {
     case CloseBy::MenuClose:
-        m_form->MnuClose()->trigger();
+        control<QAction>(*m_form, "MnuClose").trigger();
         break;
     case CloseBy::MenuCloseByKeys:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         m_txtInput->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), m_txtInput);
-        chooseByKeys(m_form->MnuEdit(), Qt::Key_E, Qt::Key_X);
+        chooseByKeys(&control<QMenu>(*m_form, "MnuEdit"), Qt::Key_E, Qt::Key_X);
         break;
     case CloseBy::CloseBox:
         QVERIFY(m_form->close());
@@ -451,7 +532,7 @@ void FormMainMenuTest::closingEndsTheProgram()
 void FormMainMenuTest::aboutLocksTheCalculator()
 {
     Forms& forms = m_session->forms;
-    m_form->MnuVersion()->trigger();
+    control<QAction>(*m_form, "MnuVersion").trigger();
     FormVersion* version = forms.find<FormVersion>();
     QVERIFY(version != nullptr);
     QVERIFY(QTest::qWaitForWindowActive(version));
@@ -471,17 +552,18 @@ void FormMainMenuTest::aboutLocksTheCalculator()
     QTRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
     QTest::keyClick(m_form->windowHandle(), Qt::Key_E, Qt::AltModifier);
     QTest::keyClick(m_form->windowHandle(), Qt::Key_H, Qt::AltModifier);
-    const QRect editItem = m_menuBar->actionGeometry(m_form->MnuEdit()->menuAction());
+    const QRect editItem =
+        m_menuBar->actionGeometry(control<QMenu>(*m_form, "MnuEdit").menuAction());
     QVERIFY(editItem.isValid());
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       m_menuBar->mapTo(m_form, editItem.center()));
     QCoreApplication::processEvents();
-    QVERIFY(!m_form->MnuEdit()->isVisible());
-    QVERIFY(!m_form->MnuHelp()->isVisible());
+    QVERIFY(!control<QMenu>(*m_form, "MnuEdit").isVisible());
+    QVERIFY(!control<QMenu>(*m_form, "MnuHelp").isVisible());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(forms.find<FormVersion>(), version);
 
-    QTest::mouseClick(version->CmdOK(), Qt::LeftButton);
+    QTest::mouseClick(&control<QPushButton>(*version, "CmdOK"), Qt::LeftButton);
     QCOMPARE(forms.find<FormVersion>(), nullptr);
     QVERIFY(m_form->isEnabled());
     QVERIFY(m_menuBar->isEnabled());
@@ -494,13 +576,13 @@ void FormMainMenuTest::aboutLocksTheCalculator()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     QTest::keyClick(m_form->windowHandle(), Qt::Key_H, Qt::AltModifier);
-    QTRY_VERIFY(m_form->MnuHelp()->isVisible());
-    m_form->MnuHelp()->close();
+    QTRY_VERIFY(control<QMenu>(*m_form, "MnuHelp").isVisible());
+    control<QMenu>(*m_form, "MnuHelp").close();
     QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       m_menuBar->mapTo(m_form, editItem.center()));
-    QTRY_VERIFY(m_form->MnuEdit()->isVisible());
-    m_form->MnuEdit()->close();
+    QTRY_VERIFY(control<QMenu>(*m_form, "MnuEdit").isVisible());
+    control<QMenu>(*m_form, "MnuEdit").close();
 }
 
 QTEST_MAIN(FormMainMenuTest)

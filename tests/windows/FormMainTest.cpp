@@ -8,8 +8,10 @@
 #include "runtime/Layout.h"
 #include "windows/FormMain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,35 +20,59 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
 
 using zirazez::FormMain;
-using zirazez::runtime::Forms;
 using zirazez::runtime::ProgramInfo;
 
 namespace {
 
-// Services that also keep what the window announces to assistive technology.
-class RecordingServices : public TestServices
+// Where the label's text is drawn: the bounding box, in the label's pixels, of the points
+// inside its border that are much darker than its light ground.
+QRect inkRect(QWidget& label)
 {
-public:
-    using TestServices::TestServices;
-
-    void announce(QWidget& control, const QString& text) override
-    {
-        announcements.push_back({&control, text});
+    const QImage image = label.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const int border = qCeil(ratio);
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = border; y < image.height() - border; ++y) {
+        for (int x = border; x < image.width() - border; ++x) {
+            if (qGray(image.pixel(x, y)) >= 160)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
     }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(qFloor(left / ratio), qFloor(top / ratio)),
+                 QPoint(qFloor(right / ratio), qFloor(bottom / ratio)));
+}
 
-    struct Announcement
-    {
-        QWidget* control;
-        QString text;
-    };
-    std::vector<Announcement> announcements;
-};
+// The accessible object of the control as a screen reader reaches it: down the window's
+// accessible tree from its root.
+QAccessibleInterface* findAccessible(QAccessibleInterface* from, const QObject* control)
+{
+    if (from == nullptr)
+        return nullptr;
+    if (from->object() == control)
+        return from;
+    for (int i = 0; i < from->childCount(); ++i) {
+        if (QAccessibleInterface* found = findAccessible(from->child(i), control))
+            return found;
+    }
+    return nullptr;
+}
 
 ProgramInfo named(const QString& productName)
 {
@@ -77,6 +103,7 @@ private slots:
     void typedFormulaAndEnterShowTheResult();
     void longResultsAreShownWhole_data();
     void longResultsAreShownWhole();
+    void errorTextEndsOneSpaceBeforeTheMargin();
     void evaluation_data();
     void evaluation();
     void keypadAppendsByIndex_data();
@@ -96,6 +123,9 @@ private slots:
     void accessKeysPressTheMemoryButtons_data();
     void accessKeysPressTheMemoryButtons();
 
+    void keysActInTheOrderTyped_data();
+    void keysActInTheOrderTyped();
+
     void accessKeysOpenTheMenus_data();
     void accessKeysOpenTheMenus();
     void tabVisitsOnlyTheMemoryButtons();
@@ -105,6 +135,8 @@ private slots:
 
     void everyControlHasAnAccessibleName();
     void newResultsAreAnnounced();
+    void valuesAreInTheAccessibleTree_data();
+    void valuesAreInTheAccessibleTree();
 
 private:
     void press(QPushButton* button);
@@ -116,8 +148,7 @@ private:
     QString result() const { return m_lblOutput->text(); }
     QWidget* focused() const { return QApplication::focusWidget(); }
 
-    std::unique_ptr<RecordingServices> m_services;
-    std::unique_ptr<Forms> m_forms;
+    std::unique_ptr<Session> m_session;
     FormMain* m_form = nullptr;
     QPlainTextEdit* m_txtInput = nullptr;
     QLabel* m_lblOutput = nullptr;
@@ -126,40 +157,32 @@ private:
     QPushButton* m_cmdBS = nullptr;
     QPushButton* m_cmdClear = nullptr;
     QPushButton* m_cmdExec = nullptr;
-    std::array<QPushButton*, 19> m_cmdString{};
-    std::array<QPushButton*, 4> m_cmdMemory{};
+    std::array<QPushButton*, FormMain::CmdStringCount> m_cmdString{};
+    std::array<QPushButton*, FormMain::CmdMemoryCount> m_cmdMemory{};
 };
 
 void FormMainTest::init()
 {
-    m_services = std::make_unique<RecordingServices>();
-    m_forms = std::make_unique<Forms>(*m_services);
-    m_form = &m_forms->show<FormMain>();
+    m_session = std::make_unique<Session>(ProgramInfo::fromBuild());
+    m_form = &m_session->forms.show<FormMain>();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 
-    m_txtInput = m_form->findChild<QPlainTextEdit*>(QStringLiteral("TxtInput"));
-    m_lblOutput = m_form->findChild<QLabel*>(QStringLiteral("LblOutput"));
-    m_lblMemory = m_form->findChild<QLabel*>(QStringLiteral("LblMemory"));
-    m_cmdUp = m_form->findChild<QPushButton*>(QStringLiteral("CmdUp"));
-    m_cmdBS = m_form->findChild<QPushButton*>(QStringLiteral("CmdBS"));
-    m_cmdClear = m_form->findChild<QPushButton*>(QStringLiteral("CmdClear"));
-    m_cmdExec = m_form->findChild<QPushButton*>(QStringLiteral("CmdExec"));
-    QVERIFY(m_txtInput && m_lblOutput && m_lblMemory && m_cmdUp && m_cmdBS && m_cmdClear &&
-            m_cmdExec);
-    for (int i = 0; i < 19; ++i) {
-        m_cmdString[i] = m_form->findChild<QPushButton*>(QStringLiteral("CmdString%1").arg(i));
-        QVERIFY2(m_cmdString[i], qPrintable(QStringLiteral("CmdString%1").arg(i)));
-    }
-    for (int i = 0; i < 4; ++i) {
-        m_cmdMemory[i] = m_form->findChild<QPushButton*>(QStringLiteral("CmdMemory%1").arg(i));
-        QVERIFY2(m_cmdMemory[i], qPrintable(QStringLiteral("CmdMemory%1").arg(i)));
-    }
+    m_txtInput = &control<QPlainTextEdit>(*m_form, "TxtInput");
+    m_lblOutput = &control<QLabel>(*m_form, "LblOutput");
+    m_lblMemory = &control<QLabel>(*m_form, "LblMemory");
+    m_cmdUp = &control<QPushButton>(*m_form, "CmdUp");
+    m_cmdBS = &control<QPushButton>(*m_form, "CmdBS");
+    m_cmdClear = &control<QPushButton>(*m_form, "CmdClear");
+    m_cmdExec = &control<QPushButton>(*m_form, "CmdExec");
+    for (int i = 0; i < FormMain::CmdStringCount; ++i)
+        m_cmdString[i] = &control<QPushButton>(*m_form, QStringLiteral("CmdString%1").arg(i));
+    for (int i = 0; i < FormMain::CmdMemoryCount; ++i)
+        m_cmdMemory[i] = &control<QPushButton>(*m_form, QStringLiteral("CmdMemory%1").arg(i));
 }
 
 void FormMainTest::cleanup()
 {
-    m_forms.reset();
-    m_services.reset();
+    m_session.reset();
     m_form = nullptr;
 }
 
@@ -239,9 +262,8 @@ void FormMainTest::titleIsTheProductName_data()
 void FormMainTest::titleIsTheProductName()
 {
     QFETCH(QString, productName);
-    TestServices services(named(productName));
-    Forms forms(services);
-    const FormMain& form = forms.get<FormMain>();
+    Session session(named(productName));
+    const FormMain& form = session.forms.get<FormMain>();
     QCOMPARE(form.windowTitle(), productName);
     QVERIFY(!form.isVisible());
 }
@@ -294,8 +316,7 @@ void FormMainTest::controlsFollowTheLayout()
     QFETCH(bool, bold);
     QFETCH(Qt::FocusPolicy, focus);
 
-    const auto* widget = m_form->findChild<QWidget*>(name);
-    QVERIFY(widget != nullptr);
+    const QWidget* widget = &control(*m_form, name);
     QCOMPARE(widget->geometry(), rect);
     QCOMPARE(widget->toolTip(), toolTip);
     QCOMPARE(widget->focusPolicy(), focus);
@@ -318,10 +339,8 @@ void FormMainTest::menusHoldTheirItems()
 {
     const auto captions = [this](const char* menuName) {
         QStringList list;
-        const auto* menu = m_form->findChild<QMenu*>(QLatin1String(menuName));
-        if (menu == nullptr)
-            return list;
-        for (const QAction* action : menu->actions())
+        const auto& menu = control<QMenu>(*m_form, QLatin1String(menuName));
+        for (const QAction* action : menu.actions())
             list << action->objectName() + QLatin1Char('=') +
                         (action->isSeparator() ? QStringLiteral("-") : action->text());
         return list;
@@ -330,10 +349,8 @@ void FormMainTest::menusHoldTheirItems()
                                                "MnuSeparate1=-", "MnuClose=閉じる(&X)"}));
     QCOMPARE(captions("MnuHelp"), QStringList({"MnuReadme=お読みください(&S)", "MnuSeparate2=-",
                                                "MnuVersion=バージョン情報(&A)"}));
-    QCOMPARE(m_form->findChild<QMenu*>(QStringLiteral("MnuEdit"))->title(),
-             QStringLiteral("編集(&E)"));
-    QCOMPARE(m_form->findChild<QMenu*>(QStringLiteral("MnuHelp"))->title(),
-             QStringLiteral("ヘルプ(&H)"));
+    QCOMPARE(control<QMenu>(*m_form, "MnuEdit").title(), QStringLiteral("編集(&E)"));
+    QCOMPARE(control<QMenu>(*m_form, "MnuHelp").title(), QStringLiteral("ヘルプ(&H)"));
 }
 
 void FormMainTest::resultLabelsKeepDarkTextUnderADarkTheme()
@@ -363,8 +380,12 @@ void FormMainTest::longResultsAreShownWhole_data()
                                                           << "-3.33333333333333E+299";
     QTest::newRow("fifteen digits and a fraction") << "0-1/7"
                                                    << "-0.142857142857143";
+    QTest::newRow("short negative") << "1-8"
+                                    << "-7";
 }
 
+// Every character is drawn, and no ink touches the border: the sign at the left and the last
+// digit at the right keep at least two pixels of the label's ground between them and it.
 void FormMainTest::longResultsAreShownWhole()
 {
     QFETCH(QString, text);
@@ -381,9 +402,43 @@ void FormMainTest::longResultsAreShownWhole()
             QStringLiteral("%1 px in %2 px").arg(width).arg(m_lblOutput->contentsRect().width())));
     QVERIFY(m_lblOutput->font().bold());
 
+    const QRect ink = inkRect(*m_lblOutput);
+    const int border = m_lblOutput->lineWidth();
+    QVERIFY(ink.isValid());
+    QVERIFY2(
+        ink.left() - border >= 2,
+        qPrintable(QStringLiteral("ink from x = %1, border %2 px").arg(ink.left()).arg(border)));
+    QVERIFY2(m_lblOutput->width() - border - 1 - ink.right() >= 2,
+             qPrintable(QStringLiteral("ink to x = %1 of %2").arg(ink.right()).arg(width)));
+
     // A short result is shown in the label's own size again.
     press(m_cmdClear);
     QCOMPARE(m_lblOutput->font(), designed);
+}
+
+// "Input Error " is drawn with its trailing space: it stands one space further left than the
+// same text without the space, which ends at the label's inner margin.
+void FormMainTest::errorTextEndsOneSpaceBeforeTheMargin()
+{
+    zirazez::runtime::setLabelCaption(*m_lblOutput, QStringLiteral("Input Error"));
+    const QRect withoutSpace = inkRect(*m_lblOutput);
+    typeFormula(QStringLiteral("1+"));
+    key(Qt::Key_Return);
+    QCOMPARE(result(), QStringLiteral("Input Error "));
+    const QRect shown = inkRect(*m_lblOutput);
+
+    const int space = m_lblOutput->fontMetrics().horizontalAdvance(u' ');
+    QVERIFY(space >= 3);
+    const int shift = withoutSpace.right() - shown.right();
+    QVERIFY2(qAbs(shift - space) <= 1,
+             qPrintable(QStringLiteral("moved %1 px for a %2 px space").arg(shift).arg(space)));
+    // The whole text moved, not only its end: the same width, within a pixel of rounding.
+    QVERIFY(qAbs(shown.width() - withoutSpace.width()) <= 1);
+    // Without it the text ends a few pixels inside the border: the label's margin, and the
+    // letter r's own side bearing.
+    const int border = m_lblOutput->width() - m_lblOutput->lineWidth();
+    const int toBorder = border - 1 - withoutSpace.right();
+    QVERIFY2(toBorder >= 2 && toBorder <= 6, qPrintable(QString::number(toBorder)));
 }
 
 void FormMainTest::captionsAreKeptExactlyAndShownAsPlainText()
@@ -407,7 +462,7 @@ void FormMainTest::typedFormulaAndEnterShowTheResult()
     // The formula stays for a second evaluation, which gives the same result.
     key(Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(result(), QStringLiteral("612.5"));
-    QCOMPARE(m_services->beeps, 0);
+    QCOMPARE(m_session->services.beeps, 0);
 }
 
 void FormMainTest::evaluation_data()
@@ -442,7 +497,7 @@ void FormMainTest::evaluation()
     m_txtInput->insertPlainText(text);
     press(m_cmdExec);
     QCOMPARE(result(), expected);
-    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_session->services.beeps, beeps);
     QCOMPARE(formula(), text);
     QCOMPARE(focused(), m_txtInput);
 }
@@ -453,7 +508,8 @@ void FormMainTest::keypadAppendsByIndex_data()
     QTest::addColumn<QString>("appended");
     const char* texts[] = {"0",  "1", "2", "3", "4", "5", "6", "7", "8", "9",
                            "00", ".", "+", "-", "*", "/", "^", "(", ")"};
-    for (int i = 0; i < 19; ++i)
+    static_assert(std::size(texts) == FormMain::CmdStringCount);
+    for (int i = 0; i < FormMain::CmdStringCount; ++i)
         QTest::addRow("CmdString%d", i) << i << QString::fromLatin1(texts[i]);
 }
 
@@ -478,7 +534,6 @@ void FormMainTest::lineBreakKeys_data()
     QTest::newRow("Ctrl+Return") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier);
     QTest::newRow("Ctrl+keypad Enter")
         << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier);
-    QTest::newRow("Shift+Return") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier);
 }
 
 void FormMainTest::lineBreakKeys()
@@ -496,7 +551,7 @@ void FormMainTest::lineBreakKeys()
     // The line break is a character outside the grammar.
     key(Qt::Key_Return);
     QCOMPARE(result(), QStringLiteral("Input Error "));
-    QCOMPARE(m_services->beeps, 1);
+    QCOMPARE(m_session->services.beeps, 1);
 }
 
 void FormMainTest::backspace_data()
@@ -605,7 +660,7 @@ void FormMainTest::resultToInput()
     QCOMPARE(focused(), m_txtInput);
     key(Qt::Key_Return);
     QCOMPARE(result(), again);
-    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_session->services.beeps, beeps);
 }
 
 void FormMainTest::memorySequences_data()
@@ -677,7 +732,7 @@ void FormMainTest::memorySequences()
     QCOMPARE(this->formula(), formula);
     QCOMPARE(this->result(), result);
     QCOMPARE(m_lblMemory->text(), memory);
-    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_session->services.beeps, beeps);
 }
 
 void FormMainTest::storingAResultBeyondADoubleChangesNothing()
@@ -720,10 +775,92 @@ void FormMainTest::accessKeysPressTheMemoryButtons()
     for (QPushButton* button : m_cmdMemory)
         spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     key(letter, Qt::AltModifier);
-    // An access key presses its button as a short animated click.
-    QTRY_COMPARE(spies[index]->count(), 1);
-    for (int i = 0; i < 4; ++i)
+    // The Click has run by the time the key has been delivered.
+    QCOMPARE(spies[index]->count(), 1);
+    for (int i = 0; i < FormMain::CmdMemoryCount; ++i)
         QCOMPARE(spies[i]->count(), i == index ? 1 : 0);
+    QCOMPARE(focused(), m_txtInput);
+}
+
+void FormMainTest::keysActInTheOrderTyped_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("memory");
+    QTest::addColumn<int>("beeps");
+
+    // MS runs before the Escape behind it, and MR before the Enter behind it.
+    QTest::newRow("MS, C, MR, =") << QStringList{"12.5",  "<Return>", "<Alt+M>",
+                                                 "<Esc>", "<Alt+R>",  "<Return>"}
+                                  << "12.5"
+                                  << "12.5"
+                                  << "12.5" << 0;
+    // MS stores the 5 shown, not the 8 of the "＝" typed after it.
+    QTest::newRow("MS before the next =")
+        << QStringList{"2+3", "<Return>", "*2", "<Alt+M>", "<Return>"} << "2+3*2"
+        << "8"
+        << "5" << 0;
+    // MC empties the memory before M＋ adds it, and M＋ leaves the focus in the formula box,
+    // where the keys typed next land.
+    QTest::newRow("MC, M+, typing")
+        << QStringList{"7", "<Return>", "<Alt+M>", "<Alt+L>", "<Alt+P>", "*2"} << " 0+7*2"
+        << "7"
+        << "" << 0;
+    QTest::newRow("M+ twice") << QStringList{"5", "<Return>", "<Alt+M>", "<Esc>",
+                                             "7", "<Return>", "<Alt+P>", "<Alt+P>"}
+                              << " 5+12"
+                              << "17"
+                              << "5" << 0;
+    // Tab to MS: Space and Enter press it, and what is typed next goes into the formula.
+    QTest::newRow("Space on MS, then typing")
+        << QStringList{"6*7", "<Return>", "<Tab>", "<Tab>", "<Tab>", "<Space>", "+1"} << "6*7+1"
+        << "42"
+        << "42" << 0;
+    QTest::newRow("Enter on MS, then =")
+        << QStringList{"3", "<Return>", "<Tab>", "<Tab>", "<Tab>", "<Return>", "*2", "<Return>"}
+        << "3*2"
+        << "6"
+        << "3" << 0;
+    QTest::newRow("Shift+Enter is =") << QStringList{"1+1", "<Shift+Return>"} << "1+1"
+                                      << "2"
+                                      << "" << 0;
+    QTest::newRow("Shift+keypad Enter is =") << QStringList{"2+2", "<Shift+Enter>"} << "2+2"
+                                             << "4"
+                                             << "" << 0;
+    QTest::newRow("Shift+Escape is C")
+        << QStringList{"1+1", "<Return>", "4", "<Shift+Esc>", "9"} << "9"
+        << "0"
+        << "" << 0;
+    QTest::newRow("Shift+Escape on a memory button")
+        << QStringList{"8", "<Return>", "<Tab>", "<Shift+Esc>", "1"} << "1"
+        << "0"
+        << "" << 0;
+    // No other Enter key types anything into the formula.
+    QTest::newRow("Enter with Alt, Meta or Ctrl+Shift")
+        << QStringList{"1", "<Alt+Return>", "<Meta+Return>", "<Ctrl+Shift+Return>", "2"} << "12"
+        << "0"
+        << "" << 0;
+    QTest::newRow("Ctrl+Enter, then =")
+        << QStringList{"1", "<Ctrl+Return>", "2", "<Return>"} << "1\n2"
+        << "Input Error "
+        << "" << 1;
+}
+
+void FormMainTest::keysActInTheOrderTyped()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, formula);
+    QFETCH(QString, result);
+    QFETCH(QString, memory);
+    QFETCH(int, beeps);
+
+    typeKeys(*m_form, keys);
+    QCOMPARE(this->formula(), formula);
+    QVERIFY(!this->formula().contains(QChar::LineSeparator));
+    QCOMPARE(this->result(), result);
+    QCOMPARE(m_lblMemory->text(), memory);
+    QCOMPARE(m_session->services.beeps, beeps);
     QCOMPARE(focused(), m_txtInput);
 }
 
@@ -740,8 +877,7 @@ void FormMainTest::accessKeysOpenTheMenus()
     QFETCH(Qt::Key, letter);
     QFETCH(QString, menu);
 
-    auto* list = m_form->findChild<QMenu*>(menu);
-    QVERIFY(list != nullptr);
+    auto* list = &control<QMenu>(*m_form, menu);
     QVERIFY(!list->isVisible());
     key(letter, Qt::AltModifier);
     QTRY_VERIFY(list->isVisible());
@@ -834,26 +970,65 @@ void FormMainTest::everyControlHasAnAccessibleName()
         QCOMPARE(widget->accessibleName(), expected);
     }
     // The formula box, two labels, four command buttons, 19 keys, the frame, four memory keys.
-    QCOMPARE(controls, 31);
+    QCOMPARE(controls, 1 + 2 + 4 + FormMain::CmdStringCount + 1 + FormMain::CmdMemoryCount);
     QCOMPARE(m_cmdExec->accessibleName(), QStringLiteral("＝"));
     QCOMPARE(m_lblOutput->accessibleName(), QStringLiteral("計算結果を表示します"));
 }
 
 void FormMainTest::newResultsAreAnnounced()
 {
-    m_services->announcements.clear();
+    m_session->services.announcements.clear();
     typeFormula(QStringLiteral("6/4"));
     press(m_cmdExec);
     press(m_cmdExec);
+    press(m_cmdMemory[2]);
+    press(m_cmdMemory[0]);
     press(m_cmdClear);
 
-    QStringList texts;
-    for (const auto& announcement : m_services->announcements) {
-        QCOMPARE(announcement.control, m_lblOutput);
-        texts << announcement.text;
-    }
-    QCOMPARE(texts, QStringList({"1.5", "1.5", "0"}));
+    QStringList said;
+    for (const auto& announcement : m_session->services.announcements)
+        said << announcement.control + QLatin1Char('=') + announcement.text;
+    QCOMPARE(said, QStringList({"LblOutput=1.5", "LblOutput=1.5", "LblMemory=1.5",
+                                "LblMemory=", "LblOutput=0"}));
     QCOMPARE(m_lblOutput->accessibleDescription(), QStringLiteral("0"));
+}
+
+void FormMainTest::valuesAreInTheAccessibleTree_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("memory");
+
+    QTest::newRow("at start") << QStringList{} << "0"
+                              << "";
+    QTest::newRow("after MS") << QStringList{"6*7", "<Return>", "<Alt+M>"} << "42"
+                              << "42";
+    QTest::newRow("after MS and C") << QStringList{"6*7", "<Return>", "<Alt+M>", "<Esc>"} << "0"
+                                    << "42";
+    QTest::newRow("after MC") << QStringList{"6*7", "<Return>", "<Alt+M>", "<Alt+L>"} << "42"
+                              << "";
+    QTest::newRow("MS of an error") << QStringList{"1+", "<Return>", "<Alt+M>"} << "Input Error "
+                                    << "0";
+}
+
+// Each label is named by its tool tip and described by the caption it shows, empty included.
+void FormMainTest::valuesAreInTheAccessibleTree()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, result);
+    QFETCH(QString, memory);
+
+    typeKeys(*m_form, keys);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_form);
+    QAccessibleInterface* output = findAccessible(window, m_lblOutput);
+    QAccessibleInterface* stored = findAccessible(window, m_lblMemory);
+    QVERIFY(output != nullptr);
+    QVERIFY(stored != nullptr);
+    QCOMPARE(output->text(QAccessible::Name), QStringLiteral("計算結果を表示します"));
+    QCOMPARE(output->text(QAccessible::Description), result);
+    QCOMPARE(stored->text(QAccessible::Name), QStringLiteral("メモリー 内容"));
+    QCOMPARE(stored->text(QAccessible::Description), memory);
+    QCOMPARE(stored->role(), QAccessible::StaticText);
 }
 
 QTEST_MAIN(FormMainTest)

@@ -39,8 +39,6 @@
 
 using zirazez::FormBrowser;
 using zirazez::FormMain;
-using zirazez::runtime::Forms;
-using zirazez::runtime::ProgramInfo;
 
 namespace {
 
@@ -181,33 +179,34 @@ private slots:
     void readmeThatCannotBeShown();
 
 private:
-    void paste() { m_main->findChild<QAction*>(QStringLiteral("MnuPaste"))->trigger(); }
-    void copy() { m_main->findChild<QAction*>(QStringLiteral("MnuCopy"))->trigger(); }
-    void evaluate() { QTest::mouseClick(m_main->CmdExec(), Qt::LeftButton); }
-    QString result() const { return zirazez::runtime::labelCaption(*m_main->LblOutput()); }
+    void paste() { control<QAction>(*m_main, "MnuPaste").trigger(); }
+    void copy() { control<QAction>(*m_main, "MnuCopy").trigger(); }
+    void evaluate()
+    {
+        QTest::mouseClick(&control<QPushButton>(*m_main, "CmdExec"), Qt::LeftButton);
+    }
+    QString result() const
+    {
+        return zirazez::runtime::labelCaption(control<QLabel>(*m_main, "LblOutput"));
+    }
+    QPlainTextEdit* txtInput() const { return &control<QPlainTextEdit>(*m_main, "TxtInput"); }
 
     QTemporaryDir m_folder;
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<Forms> m_forms;
+    std::unique_ptr<Session> m_session;
     FormMain* m_main = nullptr;
 };
 
 void HostileInputTest::init()
 {
     QVERIFY(m_folder.isValid());
-    ProgramInfo info = ProgramInfo::fromBuild();
-    info.folder = m_folder.path();
-    m_services = std::make_unique<TestServices>(info);
-    m_forms = std::make_unique<Forms>(*m_services);
-    m_main = &m_forms->show<FormMain>();
+    m_session = std::make_unique<Session>(infoWithFolder(m_folder.path()));
+    m_main = &m_session->forms.show<FormMain>();
     QVERIFY(QTest::qWaitForWindowActive(m_main));
 }
 
 void HostileInputTest::cleanup()
 {
-    m_forms.reset();
-    m_services.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_session.reset();
     m_main = nullptr;
     QGuiApplication::clipboard()->clear();
 }
@@ -245,15 +244,15 @@ void HostileInputTest::pasteAndEvaluate()
     QFETCH(QString, shown);
     QFETCH(int, beeps);
 
-    m_services->setClipboardText(pasted);
+    m_session->services.setClipboardText(pasted);
     paste();
     QVERIFY2(m_main->formula() == pasted, firstDifference(m_main->formula(), pasted));
 
     evaluate();
     QCOMPARE(result(), shown);
-    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_session->services.beeps, beeps);
     QVERIFY2(m_main->formula() == pasted, firstDifference(m_main->formula(), pasted));
-    QVERIFY(m_main->TxtInput()->hasFocus());
+    QVERIFY(txtInput()->hasFocus());
 }
 
 void HostileInputTest::pasteTakesOnlyText_data()
@@ -295,7 +294,7 @@ void HostileInputTest::pasteTakesOnlyText()
     QFETCH(QString, owner);
     QFETCH(QString, formula);
 
-    QTest::keyClicks(m_main->TxtInput(), QStringLiteral("1+2"));
+    QTest::keyClicks(txtInput(), QStringLiteral("1+2"));
     evaluate();
     QCOMPARE(result(), QStringLiteral("3"));
 
@@ -313,7 +312,7 @@ void HostileInputTest::pasteTakesOnlyText()
     paste();
     QCOMPARE(m_main->formula(), formula);
     QCOMPARE(result(), QStringLiteral("3"));
-    QCOMPARE(m_services->beeps, 0);
+    QCOMPARE(m_session->services.beeps, 0);
 }
 
 void HostileInputTest::copyWithoutOwner_data()
@@ -330,7 +329,7 @@ void HostileInputTest::copyWithoutOwner()
 {
     QFETCH(QString, owner);
 
-    QTest::keyClicks(m_main->TxtInput(), QStringLiteral("6*7"));
+    QTest::keyClicks(txtInput(), QStringLiteral("6*7"));
     evaluate();
     QCOMPARE(result(), QStringLiteral("42"));
 
@@ -392,19 +391,19 @@ void HostileInputTest::readmeThatCannotBeShown()
             QSKIP("this user reads files without read permission (root)");
     }
 
-    m_main->findChild<QAction*>(QStringLiteral("MnuReadme"))->trigger();
-    FormBrowser* browser = m_forms->find<FormBrowser>();
+    control<QAction>(*m_main, "MnuReadme").trigger();
+    FormBrowser* browser = m_session->forms.find<FormBrowser>();
     QVERIFY(browser != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(browser));
-    const QString text = browser->WebBrowser()->toPlainText();
+    const QString text = control<QTextBrowser>(*browser, "WebBrowser").toPlainText();
     if (shown.isEmpty()) {
-        QCOMPARE(browser->WebBrowser()->source(), QUrl::fromLocalFile(path));
+        QCOMPARE(control<QTextBrowser>(*browser, "WebBrowser").source(), QUrl::fromLocalFile(path));
     } else {
         QVERIFY2(text.contains(shown), qPrintable(text));
         QVERIFY2(text.contains(path), qPrintable(text));
     }
     // The calculator stays usable beside it.
-    QTest::keyClicks(m_main->TxtInput(), QStringLiteral("2^10"));
+    QTest::keyClicks(txtInput(), QStringLiteral("2^10"));
     evaluate();
     QCOMPARE(result(), QStringLiteral("1024"));
 }

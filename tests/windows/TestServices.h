@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What window tests share: services with the real clipboard and program information and the
-// beep counted instead of sounded, and one run of the program's windows.
+// What window tests share: services with the real clipboard and program information, the beep
+// counted instead of sounded and what is announced to assistive technology kept; one run of
+// the program's windows; controls found by their names; keys typed as the window system
+// delivers them.
 
 #include "runtime/Forms.h"
 #include "runtime/Services.h"
 #include "windows/FormBrowser.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <QWindow>
+
+#include <vector>
 
 class TestServices : public zirazez::runtime::Services
 {
@@ -18,7 +26,20 @@ public:
 
     void beep() override { ++beeps; }
 
+    void announce(QWidget& control, const QString& text) override
+    {
+        announcements.push_back({control.objectName(), text});
+        Services::announce(control, text);
+    }
+
+    struct Announcement
+    {
+        QString control;
+        QString text;
+    };
+
     int beeps = 0;
+    std::vector<Announcement> announcements;
 };
 
 // This build's program information, with the program's folder moved to `folder`.
@@ -39,6 +60,29 @@ T& control(const QWidget& window, const QString& name)
         qFatal("%s has no control %s of the expected type", qPrintable(window.objectName()),
                qPrintable(name));
     return *found;
+}
+
+// Types into the window as the window system delivers a fast typist's keys: one after the
+// other, with no pause and no event handled in between, each going where the keyboard focus
+// or an open menu is at that moment. A step is either a key named in angle brackets, as
+// QKeySequence writes it ("<Alt+M>", "<Shift+Return>", "<Esc>"), or text, typed character by
+// character.
+inline void typeKeys(QWidget& window, const QStringList& steps)
+{
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr)
+        qFatal("%s is not shown", qPrintable(window.objectName()));
+    for (const QString& step : steps) {
+        if (step.size() > 2 && step.startsWith(u'<') && step.endsWith(u'>')) {
+            const QKeySequence sequence = QKeySequence::fromString(step.mid(1, step.size() - 2));
+            if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+                qFatal("no such key: %s", qPrintable(step));
+            QTest::keyClick(handle, sequence[0].key(), sequence[0].keyboardModifiers());
+        } else {
+            for (const QChar character : step)
+                QTest::keyClick(handle, character.toLatin1());
+        }
+    }
 }
 
 // The windows unloaded so far are destroyed once control is back in the event loop.
