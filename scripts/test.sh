@@ -24,12 +24,16 @@ bash scripts/setup.sh
 step "plain build without Google Benchmark, muparser and xcb"
 bash scripts/check-plain-build.sh
 
+# The release build's window tests run under the openbox window manager, as on a desktop; the
+# sanitizer build's on the bare server, where the window manager's checks skip.
 for preset in default asan; do
     step "$preset build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     step "$preset tests"
-    bash scripts/with-x.sh -- ctest --preset "$preset" -j "$test_jobs"
+    wm=()
+    [ "$preset" = default ] && wm=(--wm)
+    bash scripts/with-x.sh "${wm[@]}" -- ctest --preset "$preset" -j "$test_jobs"
 done
 
 step "installed package"

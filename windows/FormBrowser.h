@@ -29,8 +29,6 @@ public:
 
     void load() override;
 
-    QTextBrowser* WebBrowser() const { return m_webBrowser; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 

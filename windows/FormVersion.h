@@ -31,9 +31,6 @@ public:
     void load() override;
     void unload() override;
 
-    // The window's default button, which closes it.
-    QPushButton* CmdOK() const { return m_cmdOK; }
-
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
