@@ -59,21 +59,6 @@ QRect inkRect(QWidget& label)
                  QPoint(qFloor(right / ratio), qFloor(bottom / ratio)));
 }
 
-// The accessible object of the control as a screen reader reaches it: down the window's
-// accessible tree from its root.
-QAccessibleInterface* findAccessible(QAccessibleInterface* from, const QObject* control)
-{
-    if (from == nullptr)
-        return nullptr;
-    if (from->object() == control)
-        return from;
-    for (int i = 0; i < from->childCount(); ++i) {
-        if (QAccessibleInterface* found = findAccessible(from->child(i), control))
-            return found;
-    }
-    return nullptr;
-}
-
 ProgramInfo named(const QString& productName)
 {
     ProgramInfo info = ProgramInfo::fromBuild();

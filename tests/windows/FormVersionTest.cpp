@@ -111,21 +111,6 @@ QPalette darkPalette()
     return palette;
 }
 
-// The accessible interface below the root whose object is the given one; null when the tree
-// does not reach it.
-QAccessibleInterface* findInTree(QAccessibleInterface* root, const QObject* object)
-{
-    if (root == nullptr)
-        return nullptr;
-    if (root->object() == object)
-        return root;
-    for (int i = 0; i < root->childCount(); ++i) {
-        if (QAccessibleInterface* found = findInTree(root->child(i), object))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(CloseBy)
@@ -364,10 +349,10 @@ private slots:
         QVERIFY(!iconButton->text(QAccessible::Description).isEmpty());
         // Both are reached through the window's accessible tree, where a screen reader
         // looks for them, and the application lists the window among its own.
-        QCOMPARE(findInTree(window, &icon), iconButton);
-        QCOMPARE(findInTree(window, &button(version, "CmdOK"))->text(QAccessible::Name),
+        QCOMPARE(findAccessible(window, &icon), iconButton);
+        QCOMPARE(findAccessible(window, &button(version, "CmdOK"))->text(QAccessible::Name),
                  QStringLiteral("OK"));
-        QCOMPARE(findInTree(QAccessible::queryAccessibleInterface(qApp), &version), window);
+        QCOMPARE(findAccessible(QAccessible::queryAccessibleInterface(qApp), &version), window);
     }
 
     void iconsFromCalculator()

@@ -10,6 +10,7 @@
 #include "runtime/Services.h"
 #include "windows/FormBrowser.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeySequence>
 #include <QSignalSpy>
@@ -83,6 +84,21 @@ inline void typeKeys(QWidget& window, const QStringList& steps)
                 QTest::keyClick(handle, character.toLatin1());
         }
     }
+}
+
+// The accessible object of the control as a screen reader reaches it: down the accessible
+// tree from `from`; null when the tree does not reach it.
+inline QAccessibleInterface* findAccessible(QAccessibleInterface* from, const QObject* control)
+{
+    if (from == nullptr)
+        return nullptr;
+    if (from->object() == control)
+        return from;
+    for (int i = 0; i < from->childCount(); ++i) {
+        if (QAccessibleInterface* found = findAccessible(from->child(i), control))
+            return found;
+    }
+    return nullptr;
 }
 
 // The windows unloaded so far are destroyed once control is back in the event loop.
