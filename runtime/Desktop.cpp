@@ -22,7 +22,7 @@
 
 namespace zirazez::runtime {
 
-#if QT_CONFIG(xcb)
+#if ZIRAZEZ_HAVE_XCB && QT_CONFIG(xcb)
 namespace {
 
 xcb_connection_t* x11Connection()
@@ -65,7 +65,7 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
 } // namespace
 #endif
 
-#if QT_CONFIG(xcb)
+#if ZIRAZEZ_HAVE_XCB && QT_CONFIG(xcb)
 namespace {
 
 // Frame widths in the X server's pixels as widths in the window's own pixels, rounded up, so
@@ -82,7 +82,7 @@ QMargins fromServerPixels(const std::vector<std::uint32_t>& extents, const QWidg
 
 QMargins windowManagerFrame(const QWidget& window)
 {
-#if QT_CONFIG(xcb)
+#if ZIRAZEZ_HAVE_XCB && QT_CONFIG(xcb)
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr || window.windowHandle() == nullptr)
         return {};
@@ -98,7 +98,7 @@ QMargins windowManagerFrame(const QWidget& window)
 
 QMargins announcedFrame(QWidget& window)
 {
-#if QT_CONFIG(xcb)
+#if ZIRAZEZ_HAVE_XCB && QT_CONFIG(xcb)
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
         return {};
