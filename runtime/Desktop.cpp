@@ -121,13 +121,15 @@ QMargins announcedFrame(QWidget& window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
-    // The window manager answers at once as a rule; a busy one is given a fifth of a second,
-    // after which the window is placed by a guess and corrected once it is framed.
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    // The window manager answers at once as a rule, within a millisecond; the property is read
+    // again every half millisecond, so that the start waits no longer than the answer takes. A
+    // busy window manager is given a fifth of a second, after which the window is placed by a
+    // guess and corrected once it is framed.
+    for (int attempt = 0; attempt < 400; ++attempt) {
         const std::vector<std::uint32_t> items = property(connection, id, extents, 4);
         if (items.size() == 4)
             return fromServerPixels(items, window);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return {};
 #else
