@@ -45,19 +45,11 @@ mkdir -p "$findings" "$logs"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-failed=()
-for target in "${targets[@]}"; do
-    binary=build/fuzz/fuzz/${target}_fuzzer
-    if [ ! -x "$binary" ]; then
-        echo "fuzz: no target \"$target\"" >&2
-        exit 2
-    fi
-    corpus=$scratch/$target
-    [ -n "${ZIRAZEZ_FUZZ_CORPUS:-}" ] && corpus=$ZIRAZEZ_FUZZ_CORPUS/$target
-    mkdir -p "$corpus"
-    [ -d "fuzz/corpus/$target" ] && cp -R "fuzz/corpus/$target/." "$corpus/"
-
-    options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
+# The targets fuzz side by side, each in a process of its own; their summaries are printed
+# once all have ended, in the order asked for.
+run_target() {
+    local target=$1 corpus=$2 log=$3
+    local options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
         -artifact_prefix="$findings/$target-")
     case $target in
     execute) options+=(-dict=fuzz/execute.dict) ;;
@@ -66,12 +58,31 @@ for target in "${targets[@]}"; do
     [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
     # shellcheck disable=SC2206 # the extra options are meant to split into words
     options+=(${ZIRAZEZ_FUZZ_OPTIONS:-})
+    "build/fuzz/fuzz/${target}_fuzzer" "${options[@]}" "$corpus" >"$log" 2>&1
+}
 
-    echo "== fuzz $target: ${seconds}s, $jobs process(es)"
+pids=()
+for target in "${targets[@]}"; do
+    if [ ! -x "build/fuzz/fuzz/${target}_fuzzer" ]; then
+        echo "fuzz: no target \"$target\"" >&2
+        exit 2
+    fi
+    corpus=$scratch/$target
+    [ -n "${ZIRAZEZ_FUZZ_CORPUS:-}" ] && corpus=$ZIRAZEZ_FUZZ_CORPUS/$target
+    mkdir -p "$corpus"
+    [ -d "fuzz/corpus/$target" ] && cp -R "fuzz/corpus/$target/." "$corpus/"
     rm -f "$findings/$target"-*
+    run_target "$target" "$corpus" "$logs/$target.log" &
+    pids+=($!)
+done
+
+failed=()
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
     log=$logs/$target.log
     status=0
-    "$binary" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
+    wait "${pids[$i]}" || status=$?
+    echo "== fuzz $target: ${seconds}s, $jobs process(es)"
     grep -E 'cov: [0-9]+' "$log" | tail -n 1 || true
     grep -E '^stat::number_of_executed_units' "$log" || true
     if [ "$status" -ne 0 ]; then
