@@ -386,13 +386,14 @@ private slots:
     // A formula typed into the calculator, evaluated by Enter and stored by Alt+M.
     void evaluation()
     {
-        // Qt's Wayland plugin follows a null seat when a text box asks for the on-screen
-        // keyboard on a compositor that offers no seat at all, as weston's headless backend
-        // offers none.
-        if (compositor() == u"weston")
-            QSKIP("weston's headless backend offers no seat for keys to come from");
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        // Keys come to the window that has the keyboard focus, which a compositor gives only
+        // where it has a keyboard: weston's headless backend has no seat at all (and Qt's
+        // Wayland plugin would follow a null seat when the text box asks for an on-screen
+        // keyboard), and headless mutter gives no window the focus.
+        if (!QTest::qWaitFor([&main] { return main.isActiveWindow(); }, 2000))
+            QSKIP("the compositor gives no window the keyboard focus");
         typeKeys(main, {QStringLiteral("12.5*(3+4)^2"), QStringLiteral("<Return>")});
         const auto& output = control<QLabel>(main, QStringLiteral("LblOutput"));
         QCOMPARE(output.text(), QStringLiteral("612.5"));
