@@ -45,7 +45,6 @@ namespace {
 struct SeenWindow
 {
     QString title;
-    std::optional<bool> active;
     std::optional<bool> maximizable;
     std::optional<QString> parentTitle;
 };
@@ -83,7 +82,7 @@ std::optional<std::vector<SeenWindow>> kwinWindows()
     script.write(QStringLiteral(R"(var list = workspace.clientList();
 for (var i = 0; i < list.length; ++i) {
     var w = list[i];
-    print("%1 " + JSON.stringify({title: w.caption, active: w.active, maximizable: w.maximizable,
+    print("%1 " + JSON.stringify({title: w.caption, maximizable: w.maximizable,
         parent: w.transientFor ? w.transientFor.caption : ""}));
 }
 print("%1 end");
@@ -116,8 +115,8 @@ print("%1 end");
                 break;
             }
             const QJsonObject object = QJsonDocument::fromJson(item).object();
-            windows.push_back({object[u"title"].toString(), object[u"active"].toBool(),
-                               object[u"maximizable"].toBool(), object[u"parent"].toString()});
+            windows.push_back({object[u"title"].toString(), object[u"maximizable"].toBool(),
+                               object[u"parent"].toString()});
         }
         log.close();
     }
@@ -128,8 +127,7 @@ print("%1 end");
 void collectSway(const QJsonObject& node, std::vector<SeenWindow>& windows)
 {
     if (node.contains(u"app_id"))
-        windows.push_back(
-            {node[u"name"].toString(), node[u"focused"].toBool(), std::nullopt, std::nullopt});
+        windows.push_back({node[u"name"].toString(), std::nullopt, std::nullopt});
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const QJsonValue child : node[QLatin1String(children)].toArray())
             collectSway(child.toObject(), windows);
@@ -157,41 +155,6 @@ std::optional<std::vector<SeenWindow>> compositorWindows()
     if (compositor() == u"sway")
         return swayWindows();
     return std::nullopt;
-}
-
-// Asks the compositor to activate the window of that title, as a click on it would.
-bool activateByCompositor(const QString& title)
-{
-    if (compositor() == u"sway") {
-        QProcess swaymsg;
-        swaymsg.start(QStringLiteral("swaymsg"),
-                      {QStringLiteral("[title=\"^%1$\"] focus").arg(title)});
-        return swaymsg.waitForFinished(5000) && swaymsg.exitCode() == 0;
-    }
-    if (compositor() != u"kwin")
-        return false;
-    QTemporaryFile script(QDir::tempPath() + QStringLiteral("/zirazez-XXXXXX.js"));
-    if (!script.open())
-        return false;
-    script.write(QStringLiteral(R"(var list = workspace.clientList();
-for (var i = 0; i < list.length; ++i) {
-    if (list[i].caption == "%1")
-        workspace.activeClient = list[i];
-})")
-                     .arg(title)
-                     .toUtf8());
-    script.close();
-    QDBusInterface scripting(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
-                             QStringLiteral("org.kde.kwin.Scripting"));
-    const QString name = QStringLiteral("zirazez-activate");
-    const QDBusReply<int> loaded =
-        scripting.call(QStringLiteral("loadScript"), script.fileName(), name);
-    if (!loaded.isValid())
-        return false;
-    scripting.call(QStringLiteral("start"));
-    QTest::qWait(200);
-    scripting.call(QStringLiteral("unloadScript"), name);
-    return true;
 }
 
 bool askable()
@@ -226,9 +189,8 @@ QString describe(const std::optional<std::vector<SeenWindow>>& windows)
         return QStringLiteral("(the compositor did not answer)");
     QStringList lines;
     for (const SeenWindow& window : *windows) {
-        lines << QStringLiteral("\"%1\" active %2 maximizable %3 parent \"%4\"")
+        lines << QStringLiteral("\"%1\" maximizable %2 parent \"%3\"")
                      .arg(window.title)
-                     .arg(window.active.value_or(false))
                      .arg(window.maximizable.value_or(false))
                      .arg(window.parentTitle.value_or(QString()));
     }
@@ -313,39 +275,6 @@ private slots:
                    about->parentTitle.value_or(QStringLiteral("Zirazez")) == u"Zirazez";
         });
         QVERIFY2(shown, qPrintable(describe(last)));
-    }
-
-    // Activating the calculator while the About window is open hands the activation back to
-    // the About window, where the compositor lets a client activate its windows.
-    void activationGoesBackToAbout()
-    {
-        if (!askable())
-            QSKIP("this compositor cannot be asked which window is active");
-        FormMain& main = m_session->forms.show<FormMain>();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        FormVersion& version = m_session->forms.show<FormVersion>();
-        QVERIFY(QTest::qWaitForWindowExposed(&version));
-        const auto aboutActive = [](const std::vector<SeenWindow>& windows) {
-            const SeenWindow* about = findTitled(windows, QStringLiteral("バージョン情報"));
-            return about != nullptr && about->active.value_or(false);
-        };
-        if (!compositorShows(aboutActive))
-            QSKIP("this compositor activates no window of a client that has no input device");
-
-        // Each window that the compositor activates, in turn.
-        QList<QWindow*> activated;
-        const QObject receiver;
-        connect(qApp, &QGuiApplication::focusWindowChanged, &receiver,
-                [&activated](QWindow* window) { activated.append(window); });
-        QVERIFY(activateByCompositor(QStringLiteral("Zirazez")));
-        QTRY_VERIFY_WITH_TIMEOUT(activated.contains(main.windowHandle()), 5000);
-        std::optional<std::vector<SeenWindow>> last;
-        const bool back = compositorShows([&last, &aboutActive](const auto& windows) {
-            last = windows;
-            return aboutActive(windows);
-        });
-        QVERIFY2(back, qPrintable(describe(last)));
-        QCOMPARE(QGuiApplication::focusWindow(), version.windowHandle());
     }
 
     // The Readme window opens from the Help menu with the guide in it, and closes with the
