@@ -44,7 +44,12 @@ EOF
         org.kde.kwin.Scripting.loadScript "string:$script" "string:$marker" >/dev/null
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
         org.kde.kwin.Scripting.start >/dev/null
-    wait_for grep -q "$marker|end" "$ZIRAZEZ_COMPOSITOR_LOG" || true
+    # A script started while a client is still connecting may never run: it is given up after
+    # a second, and the caller asks again.
+    for _ in $(seq 20); do
+        grep -q "$marker|end" "$ZIRAZEZ_COMPOSITOR_LOG" && break
+        sleep 0.05
+    done
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
         org.kde.kwin.Scripting.unloadScript "string:$marker" >/dev/null || true
     rm -f "$script"

@@ -102,7 +102,9 @@ print("%1 end");
     QFile log(qEnvironmentVariable("ZIRAZEZ_COMPOSITOR_LOG"));
     const QByteArray prefix = "js: " + marker.toUtf8() + ' ';
     std::optional<std::vector<SeenWindow>> seen;
-    for (QDeadlineTimer deadline(5000); !seen && !deadline.hasExpired(); QTest::qWait(20)) {
+    // A script started while a client is still connecting may never run: it is given up after
+    // a second, and the caller asks again.
+    for (QDeadlineTimer deadline(1000); !seen && !deadline.hasExpired(); QTest::qWait(20)) {
         if (!log.open(QIODevice::ReadOnly))
             break;
         std::vector<SeenWindow> windows;
@@ -171,11 +173,11 @@ const SeenWindow* findTitled(const std::vector<SeenWindow>& windows, const QStri
     return nullptr;
 }
 
-// Waits, for a few seconds at most, until the compositor's view satisfies the check.
+// Waits, for ten seconds at most, until the compositor's view satisfies the check.
 template <class Check>
 bool compositorShows(Check check)
 {
-    for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(50)) {
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QTest::qWait(50)) {
         const std::optional<std::vector<SeenWindow>> windows = compositorWindows();
         if (windows && check(*windows))
             return true;
