@@ -23,12 +23,17 @@ if [ "${1:-}" = --session ]; then
     program=$3
     probe=$4
     log=$HOME/log
+    # What the session finds goes to a file of its own, as the daemons of the D-Bus session
+    # write to the session's output.
+    verdict=$HOME/verdict
     fail() {
-        echo "check-ime ($im): $*"
-        echo "--- the input method's output:"
-        tail -n 15 "$log/im.log" 2>/dev/null || true
-        echo "--- the program's output:"
-        cat "$log/program.log" 2>/dev/null || true
+        {
+            echo "check-ime ($im): $*"
+            echo "--- the input method's output:"
+            tail -n 15 "$log/im.log" 2>/dev/null || true
+            echo "--- the program's output:"
+            cat "$log/program.log" 2>/dev/null || true
+        } >>"$verdict"
         exit 1
     }
     # Waits up to 10 s for a command to succeed.
@@ -134,7 +139,7 @@ if [ "${1:-}" = --session ]; then
     kill "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
     [ "$im" = ibus ] && ibus exit >/dev/null 2>&1
-    echo "check-ime ($im): Mozc composed １＋２ in a text box; in the calculator 1+2 gave 3 and Alt+M stored it"
+    echo "check-ime ($im): Mozc composed １＋２ in a text box; in the calculator 1+2 gave 3 and Alt+M stored it" >>"$verdict"
     exit 0
 fi
 
@@ -178,7 +183,9 @@ run_one() {
             exec setsid "$@" env -i PATH=/usr/bin:/bin HOME="$W/home" \
                 XDG_RUNTIME_DIR="$W/runtime" DISPLAY="$DISPLAY" \
                 dbus-run-session -- bash "$SCRIPT" --session "$IM" "$PROGRAM" "$PROBE" \
-                2>"$W/session.log"' _ "${as[@]}" || status=$?
+                >"$W/session.log" 2>&1' _ "${as[@]}" || status=$?
+    cat "$work/home/verdict" 2>/dev/null ||
+        echo "check-ime ($im): the session ended with status $status before it could tell"
     if [ "$status" -ne 0 ]; then
         echo "--- the session's messages:"
         tail -n 20 "$work/session.log" 2>/dev/null || true
