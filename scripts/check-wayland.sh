@@ -115,6 +115,7 @@ if [ "${1:-}" = --program ]; then
         allowed=$(x_property "$window" _NET_WM_ALLOWED_ACTIONS)
         [[ $allowed != *MAXIMIZE* ]] || fail "mutter offers maximise on the calculator: $allowed"
         # Centred on the 1280x1024 screen, frame included, to a pixel.
+        x=0 y=0 w=0 h=0
         eval "$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p;
             s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p; s/^ *Width: *\([0-9]*\)/w=\1/p;
             s/^ *Height: *\([0-9]*\)/h=\1/p')"
