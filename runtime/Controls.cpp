@@ -109,6 +109,10 @@ void buildControls(Form& window, QWidget& client, std::span<const Control> layou
 void fixClientSize(QWidget& client, int width, int height)
 {
     client.setFixedSize(pixelsFromTwips(width), pixelsFromTwips(height));
+    // A window of fixed size offers no maximise: a window manager that draws the title bar
+    // follows the flag, and a Wayland compositor the minimum and maximum size, which the
+    // fixed size makes equal.
+    client.window()->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
 void missingControl(const QWidget& client, const QString& name)

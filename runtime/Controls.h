@@ -156,7 +156,8 @@ consteval int elementCount(std::span<const Control> layout, QStringView name)
 // control's Click.
 void buildControls(Form& window, QWidget& client, std::span<const Control> layout);
 
-// Fixes the size of the client area in twips, so that the user cannot resize the window.
+// Fixes the size of the client area in twips, so that the user cannot resize the window, and
+// takes the maximise button off the window.
 void fixClientSize(QWidget& client, int width, int height);
 
 // Stops the program: the client area has no control of that name and type.

@@ -11,6 +11,8 @@ packages=(
     xvfb xauth x11-utils openbox imagemagick
     clang libclang-rt-14-dev llvm locales
     librsvg2-bin dpkg-dev desktop-file-utils appstream strace xdotool file lintian valgrind
+    qt6-wayland weston sway kwin-wayland mutter xwayland dbus-daemon dbus-bin procps python3
+    fcitx5 fcitx5-mozc fcitx5-frontend-qt6 ibus ibus-mozc mozc-server xclip
 )
 
 missing=()

@@ -36,6 +36,12 @@ for preset in default asan; do
     bash scripts/with-x.sh "${wm[@]}" -- ctest --preset "$preset" -j "$test_jobs"
 done
 
+step "Wayland compositors"
+bash scripts/check-wayland.sh
+
+step "Japanese input methods"
+bash scripts/check-ime.sh
+
 step "installed package"
 bash scripts/check-package.sh
 

@@ -72,12 +72,30 @@ constexpr QStringView InputError = u"Input Error ";
 // Enter keys that do reach it, only Ctrl+Enter starts a new line, and none inserts the
 // separate line-separator character that the text box would otherwise put in for some of
 // them, which looks like a line break but is not one.
+//
+// It takes direct input, as a numeric box does: no input method composes text in it, so the
+// keys typed arrive as the characters on their caps whatever mode the input method is in (a
+// Japanese one in its hiragana mode would turn `1+2` into the full-width `１＋２`, which the
+// formula does not accept and which looks almost the same), and an access key typed with
+// the input method on acts at once. Pasted text still goes in as it was copied.
 class FormulaBox : public QPlainTextEdit
 {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // Input methods ask the focused control whether it takes their text before they handle a
+    // key; Qt's own text box says yes whenever it is editable.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled)
+            return false;
+        return QPlainTextEdit::inputMethodQuery(query);
+    }
+
 protected:
+    // Text that an input method sends all the same is not taken.
+    void inputMethodEvent(QInputMethodEvent* event) override { event->ignore(); }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
@@ -163,6 +181,7 @@ QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
     // removed again.
     auto* box = new FormulaBox(&parent);
     box->setTabChangesFocus(true);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
     // A formula has no words to keep together; breaking a long line anywhere also spares the
     // layout a search for break points along a line of 100,000 digits.
     box->setWordWrapMode(QTextOption::WrapAnywhere);

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# The program under Wayland compositors, each headless and of its own (scripts/with-wayland.sh),
+# all side by side:
+#   - the window test WaylandTest as a native Wayland client under weston, sway, kwin and mutter;
+#   - the program itself under sway and kwin: the compositor knows its windows by the app id
+#     org.zirazez.Zirazez, kwin offers no maximise on the calculator, and the program prints
+#     nothing;
+#   - the program in a GNOME Wayland session (mutter with Xwayland): it runs through Xwayland,
+#     where mutter frames the calculator with a title bar, offers no maximise on it, and keeps
+#     it where the program centred it; the About window, opened from the Help menu with the
+#     keyboard, is the calculator's transient and can be neither maximised nor minimised; the
+#     program prints nothing; and with QT_QPA_PLATFORM=wayland the user's choice holds.
+#
+#   bash scripts/check-wayland.sh [BUILD_FOLDER]      (build/default by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+id=org.zirazez.Zirazez
+
+# Waits up to 10 s for a command to succeed.
+wait_for() {
+    for _ in $(seq 200); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# kwin's windows, one line each: title, app id, whether it can be maximised, the title of the
+# window it is a transient of. kwin prints what its script prints into its own output.
+kwin_windows() {
+    local script marker=zirazez-check-$RANDOM
+    script=$(mktemp /tmp/zirazez-XXXXXX.js)
+    cat >"$script" <<EOF
+var list = workspace.clientList();
+for (var i = 0; i < list.length; ++i) {
+    var w = list[i];
+    print("$marker|" + w.caption + "|" + w.desktopFileName + "|" + w.maximizable + "|" +
+        (w.transientFor ? w.transientFor.caption : ""));
+}
+print("$marker|end");
+EOF
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript "string:$script" "string:$marker" >/dev/null
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.start >/dev/null
+    # A script started while a client is still connecting may never run: it is given up after
+    # a second, and the caller asks again.
+    for _ in $(seq 20); do
+        grep -q "$marker|end" "$ZIRAZEZ_COMPOSITOR_LOG" && break
+        sleep 0.05
+    done
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.unloadScript "string:$marker" >/dev/null || true
+    rm -f "$script"
+    sed -n "s/^js: $marker|//p" "$ZIRAZEZ_COMPOSITOR_LOG" | grep -v '^end$' || true
+}
+
+# sway's windows, one line each: title and app id.
+sway_windows() {
+    swaymsg -t get_tree --raw | python3 -c '
+import json, sys
+def walk(node):
+    if "app_id" in node:
+        print("%s|%s" % (node.get("name"), node.get("app_id")))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+
+# One X11 property of a window, as xprop prints it after the name.
+x_property() {
+    xprop -id "$1" "$2" 2>/dev/null | sed -n "s/^$2[^=]*= //p"
+}
+
+# The program's checks, run inside the compositor's session.
+if [ "${1:-}" = --program ]; then
+    kind=$2
+    program=$3
+    err=$(mktemp)
+    pid=
+    finish() {
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        rm -f "$err"
+    }
+    trap finish EXIT
+    fail() {
+        echo "$kind: $*"
+        exit 1
+    }
+    "$program" 2>"$err" &
+    pid=$!
+    case $kind in
+    sway)
+        wait_for bash -c "$(declare -f sway_windows); sway_windows | grep -qxF 'Zirazez|$id'" ||
+            fail "sway shows no window Zirazez of $id: $(sway_windows | tr '\n' ' ')"
+        ;;
+    kwin)
+        wait_for bash -c "$(declare -f wait_for kwin_windows); kwin_windows | grep -qxF 'Zirazez|$id|false|'" ||
+            fail "kwin shows no unmaximisable window Zirazez of $id: $(kwin_windows | tr '\n' ' ')"
+        ;;
+    gnome)
+        window=
+        for _ in $(seq 200); do
+            window=$(xdotool search --onlyvisible --name '^Zirazez$' 2>/dev/null | head -n 1 || true)
+            [ -n "$window" ] && [ "$(x_property "$window" WM_NAME)" = '"Zirazez"' ] && break
+            window=
+            sleep 0.05
+        done
+        [ -n "$window" ] || fail "the calculator is no X11 window: the program did not use Xwayland"
+        wait_for bash -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" ||
+            fail "mutter did not frame the calculator"
+        read -r left right top bottom < <(x_property "$window" _NET_FRAME_EXTENTS | tr -d ,)
+        [ "$top" -gt 0 ] || fail "the calculator has no title bar: frame $left $right $top $bottom"
+        allowed=$(x_property "$window" _NET_WM_ALLOWED_ACTIONS)
+        [[ $allowed != *MAXIMIZE* ]] || fail "mutter offers maximise on the calculator: $allowed"
+        # Centred on the 1280x1024 screen, frame included, to a pixel.
+        x=0 y=0 w=0 h=0
+        eval "$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p;
+            s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p; s/^ *Width: *\([0-9]*\)/w=\1/p;
+            s/^ *Height: *\([0-9]*\)/h=\1/p')"
+        outer_x=$((x - left)) outer_y=$((y - top))
+        outer_w=$((w + left + right)) outer_h=$((h + top + bottom))
+        dx=$((2 * outer_x + outer_w - 1280)) dy=$((2 * outer_y + outer_h - 1024))
+        [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+            fail "the calculator is not centred: ${outer_w}x${outer_h}+${outer_x}+${outer_y}"
+
+        # The About window, from the Help menu, by the keyboard as a user opens it.
+        xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+        xdotool key alt+h
+        sleep 0.2
+        xdotool key a
+        about=
+        for _ in $(seq 200); do
+            about=$(xdotool search --onlyvisible --name 'バージョン情報' 2>/dev/null | head -n 1 || true)
+            [ -n "$about" ] && break
+            sleep 0.05
+        done
+        [ -n "$about" ] || fail "Alt+H, A opened no About window"
+        wait_for bash -c "xprop -id $about _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE" ||
+            fail "mutter did not manage the About window"
+        allowed=$(x_property "$about" _NET_WM_ALLOWED_ACTIONS)
+        [[ $allowed != *MAXIMIZE* && $allowed != *MINIMIZE* ]] ||
+            fail "mutter offers maximise or minimise on the About window: $allowed"
+        transient=$(xprop -id "$about" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true)
+        [ -n "$transient" ] && [ "$((transient))" = "$window" ] ||
+            fail "the About window is transient for $transient, not the calculator $window"
+        ;;
+    gnome-wayland)
+        # Started the same way with the user's choice of Wayland: no X11 window appears, and
+        # the program keeps running.
+        sleep 1.5
+        kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$err")"
+        [ -z "$(xdotool search --name '^Zirazez$' 2>/dev/null)" ] ||
+            fail "QT_QPA_PLATFORM=wayland was not followed: the calculator is an X11 window"
+        ;;
+    esac
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    [ ! -s "$err" ] || fail "the program printed: $(cat "$err")"
+    exit 0
+fi
+
+build=${1:-build/default}
+program=$build/app/zirazez
+test=$build/tests/windows/WaylandTest
+for built in "$program" "$test"; do
+    [ -x "$built" ] || { echo "check-wayland: $built is not built" >&2; exit 2; }
+done
+
+out=$(mktemp -d /tmp/zirazez-check-wayland.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+names=()
+pids=()
+# Runs a check in the background, bounded to a minute, its output kept for the report.
+start() {
+    local name=$1
+    shift
+    names+=("$name")
+    (timeout -k 5 60 "$@" >"$out/$name.log" 2>&1) &
+    pids+=($!)
+}
+for compositor in weston sway kwin mutter; do
+    start "WaylandTest under $compositor" bash scripts/with-wayland.sh --compositor "$compositor" \
+        -- env QT_QPA_PLATFORM=wayland "$test"
+done
+for compositor in sway kwin; do
+    start "the program under $compositor" bash scripts/with-wayland.sh --compositor "$compositor" \
+        -- bash "$0" --program "$compositor" "$program"
+done
+start "the program on GNOME Wayland" bash scripts/with-wayland.sh --compositor mutter --xwayland \
+    -- bash "$0" --program gnome "$program"
+start "the program on GNOME Wayland, QT_QPA_PLATFORM=wayland" bash scripts/with-wayland.sh \
+    --compositor mutter --xwayland -- env QT_QPA_PLATFORM=wayland bash "$0" --program \
+    gnome-wayland "$program"
+
+status=0
+for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+        echo "passed: ${names[$i]}"
+    else
+        status=1
+        echo "FAILED: ${names[$i]}"
+        sed 's/^/    /' "$out/${names[$i]}.log"
+    fi
+done
+exit "$status"
