@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Forms.h"
 
-#include "runtime/Layout.h"
 #include "runtime/Services.h"
 
 #include <QAbstractButton>
@@ -29,11 +28,6 @@ Form::~Form() = default;
 Services& Form::services() const
 {
     return m_forms.services();
-}
-
-void Form::setFixedClientSizeTwips(int width, int height)
-{
-    setFixedSize(pixelsFromTwips(width), pixelsFromTwips(height));
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
