@@ -11,6 +11,8 @@ packages=(
     xvfb xauth x11-utils openbox imagemagick
     clang libclang-rt-14-dev llvm locales
     librsvg2-bin dpkg-dev desktop-file-utils appstream strace xdotool file lintian valgrind
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng at-spi2-core dbus-daemon dbus-bin
+    x11-xserver-utils xclip procps
 )
 
 missing=()

@@ -36,6 +36,9 @@ for preset in default asan; do
     bash scripts/with-x.sh "${wm[@]}" -- ctest --preset "$preset" -j "$test_jobs"
 done
 
+step "a session with the Orca screen reader"
+bash scripts/check-orca.sh
+
 step "installed package"
 bash scripts/check-package.sh
 
