@@ -167,6 +167,7 @@ private slots:
 
     void keysActInTheOrderTypedWhileHeldBack_data();
     void keysActInTheOrderTypedWhileHeldBack();
+    void menuAccessKeysWhileHeldBack_data();
     void menuAccessKeysWhileHeldBack();
 
 private:
@@ -425,17 +426,26 @@ void ScreenReaderTest::keysActInTheOrderTypedWhileHeldBack()
     }
 }
 
+void ScreenReaderTest::menuAccessKeysWhileHeldBack_data()
+{
+    QTest::addColumn<bool>("releasedAtTheEnd");
+    QTest::newRow("released after each key") << false;
+    // The C arrives before the held Alt+E has opened the menu.
+    QTest::newRow("released at the end") << true;
+}
+
 void ScreenReaderTest::menuAccessKeysWhileHeldBack()
 {
+    QFETCH(bool, releasedAtTheEnd);
+
     // Alt+E opens the Edit menu, and C chooses Copy from it, as without a screen reader.
-    auto& edit = control<QMenu>(*m_form, "MnuEdit");
     m_session->services.clearClipboard();
     KeyHolder holder;
-    typeHeld(*m_form, {"6*7", "<Return>", "<Alt+E>"}, &holder, Release::AfterEachKey);
-    QTRY_VERIFY(edit.isVisible());
-    typeHeld(edit, {"c"}, &holder, Release::AfterEachKey);
-    QTRY_VERIFY(!edit.isVisible());
-    QCOMPARE(m_session->services.clipboardText(), QStringLiteral("42"));
+    typeHeld(*m_form, {"6*7", "<Return>", "<Alt+E>", "c"}, &holder,
+             releasedAtTheEnd ? Release::AtTheEnd : Release::AfterEachKey);
+    QTRY_COMPARE(m_session->services.clipboardText(), QStringLiteral("42"));
+    QTRY_VERIFY(!control<QMenu>(*m_form, "MnuEdit").isVisible());
+    QCOMPARE(formula(), QStringLiteral("6*7"));
     QCOMPARE(QApplication::focusWidget(), m_txtInput);
     QCOMPARE(holder.held(), 0);
 }
