@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
-#include <QShortcutEvent>
 
 #include <algorithm>
 #include <memory>
@@ -45,10 +44,17 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     }
     if (widget->window() != this)
         return QWidget::eventFilter(watched, event);
-    if (type == QEvent::KeyPress && pressForKey(static_cast<QKeyEvent*>(event)))
+    if (type == QEvent::ShortcutOverride && accessKeyOf(*static_cast<QKeyEvent*>(event))) {
+        // The key is not taken as a shortcut the moment it arrives: its key press presses the
+        // button or opens the menu, in its turn among the keys typed before it.
+        event->accept();
         return true;
-    if (type == QEvent::Shortcut && pressForAccessKey(widget, static_cast<QShortcutEvent*>(event)))
-        return true;
+    }
+    if (type == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (pressForKey(keyEvent) || pressAccessKeyOf(*keyEvent))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -77,47 +83,42 @@ void Form::forwardKey(QKeyEvent& event)
     QCoreApplication::sendEvent(target, copy.get());
 }
 
-bool Form::pressAccessKeyOf(const QKeyEvent& event)
+Form::AccessKey Form::accessKeyOf(const QKeyEvent& event) const
 {
     if (!event.modifiers().testFlag(Qt::AltModifier))
-        return false;
+        return {};
     const QKeySequence key(event.keyCombination());
-    QAbstractButton* pressed = nullptr;
+    AccessKey found;
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         if (button->shortcut() != key || !button->isVisible() || !button->isEnabled())
             continue;
-        // A letter that several buttons share presses none.
-        if (pressed != nullptr)
-            return false;
-        pressed = button;
+        // A letter that several buttons share is left to Qt, which moves the focus among them.
+        if (found.button != nullptr)
+            return {};
+        found.button = button;
     }
-    if (pressed != nullptr) {
-        pressed->click();
-        return true;
-    }
+    if (found.button != nullptr)
+        return found;
     for (QMenuBar* menuBar : findChildren<QMenuBar*>()) {
         for (QAction* action : menuBar->actions()) {
             if (action->menu() != nullptr && action->isEnabled() &&
-                QKeySequence::mnemonic(action->text()) == key) {
-                menuBar->setActiveAction(action);
-                return true;
-            }
+                QKeySequence::mnemonic(action->text()) == key)
+                return {nullptr, menuBar, action};
         }
     }
-    return false;
+    return {};
 }
 
-bool Form::pressForAccessKey(QWidget* receiver, QShortcutEvent* event)
+bool Form::pressAccessKeyOf(const QKeyEvent& event)
 {
-    // A button's access key would press it as an animated click, whose Click runs only when
-    // the animation ends, after the keys typed behind it. The Click runs now instead, so that
-    // keys are carried out in the order they were typed. A letter that several buttons share
-    // is left to Qt, which moves the focus among them.
-    auto* button = qobject_cast<QAbstractButton*>(receiver);
-    if (button == nullptr || event->isAmbiguous())
-        return false;
-    button->click();
-    return true;
+    // The button's Click runs now, rather than as an animated click whose Click would run
+    // only when the animation ends, after the keys typed behind it.
+    const AccessKey key = accessKeyOf(event);
+    if (key.button != nullptr)
+        key.button->click();
+    else if (key.menuBar != nullptr)
+        key.menuBar->setActiveAction(key.menu);
+    return bool(key);
 }
 
 bool Form::pressForKey(QKeyEvent* event)

@@ -15,7 +15,11 @@
 // Enter press the default button, Escape presses the cancel button, each with or without
 // Shift, and while the focus is on another command button Return, Enter and Space press that
 // button instead. Every key that presses a button, its access key included, runs the
-// button's Click before the next key is handled, so that keys act in the order typed.
+// button's Click before the next key is handled, so that keys act in the order typed. An
+// access key acts when its key press is delivered, as Return and Escape do, and not the moment
+// it arrives as a shortcut: while a screen reader listens, Qt holds each key press back until
+// the screen reader has seen it, and an access key taken at once would overtake the keys
+// typed before it.
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -24,7 +28,8 @@
 #include <map>
 #include <typeindex>
 
-class QShortcutEvent;
+class QAction;
+class QMenuBar;
 
 namespace zirazez::runtime {
 
@@ -61,10 +66,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What an access key of this window acts on: a button, or a menu of the menu bar; none
+    // for any other key.
+    struct AccessKey
+    {
+        QAbstractButton* button = nullptr;
+        QMenuBar* menuBar = nullptr;
+        QAction* menu = nullptr;
+        explicit operator bool() const { return button != nullptr || menuBar != nullptr; }
+    };
+
     bool pressForKey(QKeyEvent* event);
-    bool pressForAccessKey(QWidget* receiver, QShortcutEvent* event);
     bool isClosedMenuOfThis(const QWidget& widget) const;
     void forwardKey(QKeyEvent& event);
+    AccessKey accessKeyOf(const QKeyEvent& event) const;
     bool pressAccessKeyOf(const QKeyEvent& event);
 
     Forms& m_forms;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Services.h"
 
+#include "runtime/Accessibility.h"
 #include "runtime/ProgramInfo.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -54,8 +54,7 @@ void Services::beep()
 
 void Services::announce(QWidget& control, const QString& text)
 {
-    QAccessibleValueChangeEvent event(&control, text);
-    QAccessible::updateAccessibility(&event);
+    runtime::announce(*control.window(), text);
 }
 
 } // namespace zirazez::runtime

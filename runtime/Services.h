@@ -46,8 +46,8 @@ public:
     // The platform's alert sound.
     virtual void beep();
 
-    // Tells assistive technology that the control now shows the text, so that a screen
-    // reader can speak a result that appears without the focus moving.
+    // Has a screen reader speak the text that the control now shows, or says of it, without
+    // the focus moving: a notification of the control's window (runtime::announce).
     virtual void announce(QWidget& control, const QString& text);
 
     const ProgramInfo& programInfo() const { return m_info; }

@@ -42,6 +42,9 @@ bash scripts/check-wayland.sh
 step "Japanese input methods"
 bash scripts/check-ime.sh
 
+step "a session with the Orca screen reader"
+bash scripts/check-orca.sh
+
 step "installed package"
 bash scripts/check-package.sh
 

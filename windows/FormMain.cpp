@@ -3,6 +3,7 @@
 
 #include "conversions/Conversions.h"
 #include "engine/Morvane.h"
+#include "runtime/Accessibility.h"
 #include "runtime/Captions.h"
 #include "runtime/Controls.h"
 #include "runtime/Fonts.h"
@@ -13,8 +14,6 @@
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +65,8 @@ constexpr int ClientHeightTwips = 4950;
 constexpr QSize ArrowSize{29, 22};
 
 constexpr QStringView InputError = u"Input Error ";
+// What a screen reader says before the memory's value.
+constexpr QStringView MemoryNotice = u"メモリー";
 
 // The formula box: a multi-line text box in which Tab moves the focus on. Enter and
 // Shift+Enter run "＝" through the window's default button before the box sees them; of the
@@ -139,32 +140,6 @@ protected:
     }
 };
 
-// What assistive technology reads of a caption label: its tool tip names it, and its
-// description is the caption it shows, empty when the caption is, where Qt would fall back on
-// the tool tip and read the name twice.
-class CaptionLabelAccessible : public QAccessibleWidget
-{
-public:
-    explicit CaptionLabelAccessible(QWidget* label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
-    {}
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Description)
-            return widget()->accessibleDescription();
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-QAccessibleInterface* captionLabelAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("QLabel"))
-        return nullptr;
-    auto* label = dynamic_cast<CaptionLabel*>(object);
-    return label == nullptr ? nullptr : new CaptionLabelAccessible(label);
-}
-
 // Removes the last character as the user sees it: a surrogate pair is one character, as is
 // a line break, which the text box keeps as a single "\n".
 QString withoutLastCharacter(const QString& text)
@@ -191,6 +166,8 @@ QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
 QWidget* makeBoxedLabel(runtime::Form&, QWidget& parent, const Control& row)
 {
     auto* label = new CaptionLabel(&parent);
+    // A screen reader reads the value the label shows, under the name of its tool tip.
+    runtime::exposeCaptionAsText(*label);
     runtime::setLabelCaption(*label, row.caption.toString());
     return label;
 }
@@ -227,11 +204,6 @@ FormMain::FormMain(runtime::Forms& forms) : Form(forms)
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QPixmap(calculator_xpm)));
     setFont(runtime::gothicFont(WindowFontPoints));
-    static const bool accessibleLabels = [] {
-        QAccessible::installFactory(&captionLabelAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleLabels);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -311,6 +283,9 @@ void FormMain::buildControls(QWidget& client)
     m_lblMemory = &built<QLabel>(client, QStringLiteral("LblMemory"));
     for (int i = 0; i < CmdStringCount; ++i)
         m_cmdString.at(i) = &built<QPushButton>(client, QStringLiteral("CmdString%1").arg(i));
+    // A screen reader names the memory keys' access keys as they get the focus.
+    for (int i = 0; i < CmdMemoryCount; ++i)
+        runtime::exposeAccessKey(built<QPushButton>(client, QStringLiteral("CmdMemory%1").arg(i)));
     m_resultFont = m_lblOutput->font();
 }
 
@@ -385,18 +360,19 @@ void FormMain::setResult(const QString& text)
 {
     runtime::setLabelCaption(*m_lblOutput, text);
     fitResult(text);
-    // The label is named by its tool tip; the result is its description, and each new
-    // result is announced, since it appears without the focus moving there.
-    m_lblOutput->setAccessibleDescription(text);
+    // Each new result is spoken exactly as shown, since it appears without the focus moving
+    // there; the label itself reads it as its text under the name of its tool tip.
     services().announce(*m_lblOutput, text);
 }
 
 void FormMain::setMemoryCaption(const QString& text)
 {
-    // Named by its tool tip, described by the value it shows, like the result label.
     runtime::setLabelCaption(*m_lblMemory, text);
-    m_lblMemory->setAccessibleDescription(text);
-    services().announce(*m_lblMemory, text);
+    // The memory is spoken after the word that names it, so that it is not taken for a result.
+    QString notice = MemoryNotice.toString();
+    if (!text.isEmpty())
+        notice += u' ' + text;
+    services().announce(*m_lblMemory, notice);
 }
 
 void FormMain::fitResult(const QString& text)

@@ -270,11 +270,14 @@ void FormVersion::load()
     const QPoint front = runtime::positionTwips(*m_lblProductName[0]);
     runtime::moveTwips(*m_lblProductName[1], front.x() + ShadowOffset, front.y() + ShadowOffset);
 
-    runtime::setLabelCaption(
-        *m_lblVersion,
+    const QString version =
         QStringLiteral("version ") + runtime::fromUtf16(PaddedDigits(info.versionMajor, 1)) +
-            QLatin1Char('.') + runtime::fromUtf16(PaddedDigits(info.versionMinor, 2)) +
-            QLatin1Char('.') + runtime::fromUtf16(PaddedDigits(info.versionRevision, 4)));
+        QLatin1Char('.') + runtime::fromUtf16(PaddedDigits(info.versionMinor, 2)) +
+        QLatin1Char('.') + runtime::fromUtf16(PaddedDigits(info.versionRevision, 4));
+    runtime::setLabelCaption(*m_lblVersion, version);
+    // A screen reader reads the dialog's description as the window opens; it leaves out
+    // labels of a word or two, as the product name and the version line are.
+    setAccessibleDescription(name + u' ' + version);
     runtime::setLabelCaption(*m_lblCopyright, CopyrightNotice);
 
     const QChar carriageReturn(u'\r');

@@ -973,9 +973,9 @@ void FormMainTest::newResultsAreAnnounced()
     QStringList said;
     for (const auto& announcement : m_session->services.announcements)
         said << announcement.control + QLatin1Char('=') + announcement.text;
-    QCOMPARE(said, QStringList({"LblOutput=1.5", "LblOutput=1.5", "LblMemory=1.5",
-                                "LblMemory=", "LblOutput=0"}));
-    QCOMPARE(m_lblOutput->accessibleDescription(), QStringLiteral("0"));
+    // The memory after the word that names it, the empty memory as that word alone.
+    QCOMPARE(said, QStringList({"LblOutput=1.5", "LblOutput=1.5", "LblMemory=メモリー 1.5",
+                                "LblMemory=メモリー", "LblOutput=0"}));
 }
 
 void FormMainTest::valuesAreInTheAccessibleTree_data()

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the windows tell assistive technology beyond what Qt's widgets say of themselves: texts
+// that a screen reader speaks without the focus moving, labels that a screen reader reads by
+// the value they show, and access keys that it names.
+
+class QAbstractButton;
+class QLabel;
+class QString;
+class QWidget;
+
+namespace zirazez::runtime {
+
+// Has a screen reader speak the text now, as a notification of the window. The window holds a
+// hidden object for it, whose accessible role is a notification and whose name is the text:
+// it is shown again with each text, and a screen reader speaks a notification as it appears.
+// It takes no focus, has no size, so that nothing appears on the screen, and leaves every
+// control as it was; each call speaks, the same text again included. A window that is not shown
+// has no one to tell: nothing is spoken, and nothing is kept to be spoken once it is shown.
+void announce(QWidget& window, const QString& text);
+
+// The window's notification object, once announce has made it; null before.
+QWidget* notificationOf(const QWidget& window);
+
+// Exposes the label to assistive technology as static text that reads the caption it shows,
+// through the text interface, and is described by it; its name stays its accessible name
+// (its tool tip). A screen reader reviewing the window line by line thus finds the label's
+// value, not only its name. An empty caption is an empty description, where Qt would fall back
+// on the tool tip and read the name twice. Call it before anything asks for the label's
+// accessible interface.
+void exposeCaptionAsText(QLabel& label);
+
+// Exposes the button's access key (Alt and the underlined letter) to assistive technology as
+// the shortcut of its press action, in the place where a screen reader reads a shortcut as the
+// button gets the focus. Call it before anything asks for the button's accessible interface.
+void exposeAccessKey(QAbstractButton& button);
+
+} // namespace zirazez::runtime

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Plays a session with the Orca screen reader, as a blind user meets the calculator: Orca, the
+# accessibility bus and speech-dispatcher with espeak-ng run as an unprivileged user in one
+# D-Bus session, on an Xvfb of its own under openbox, and the speech goes to a file. Keys go
+# through the X server (xdotool) into the real window, so that Qt's accessibility bridge hands
+# each one to Orca before the window sees it. From the lines Orca speaks it checks that Enter
+# speaks the result, Alt+M the memory and the About window its version; and that the access
+# keys act while Orca listens: MS, Escape, MR, Enter and Copy put the result on the clipboard.
+#
+#   bash scripts/check-orca.sh [--locale LOCALE]... [PROGRAM]
+#
+# One session for each locale, ja_JP.UTF-8 and C.UTF-8 unless named; PROGRAM defaults to the
+# release build's. On a failure it prints what Orca said.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+nobody=65534
+
+# --- Inside the session, as the unprivileged user ---------------------------------------------
+if [ "${1:-}" = --session ]; then
+    out=$2
+    program=$3
+    log=$out/orca.log
+    pids=()
+    # Orca runs under script(1), which gives it a terminal: only then is its debug output
+    # written as it happens. Orca refuses to start while another of the same user runs, so
+    # each process ends, and is gone, before the next session starts: first what runs under
+    # the processes started here (Orca under script), then those.
+    stop() {
+        local pid orca children=()
+        if [ -n "${runner:-}" ]; then
+            orca=$(ps -o pid= --ppid "$runner" 2>/dev/null || true)
+            if [ -n "$orca" ]; then
+                kill $orca 2>/dev/null || true
+                for _ in $(seq 50); do
+                    kill -0 $orca 2>/dev/null || break
+                    sleep 0.1
+                done
+            fi
+        fi
+        for pid in "${pids[@]}"; do
+            children+=($(ps -o pid= --ppid "$pid" 2>/dev/null || true))
+        done
+        kill "${children[@]}" "${pids[@]}" 2>/dev/null || true
+        wait 2>/dev/null || true
+    }
+    trap stop EXIT
+    fail() {
+        echo "$*" >>"$out/failures"
+        exit 1
+    }
+    spoken() { tail -c +"$1" "$log" | tr -d '\r' | grep -a 'SPEECH OUTPUT' || true; }
+    size() { stat -c %s "$log"; }
+    # Waits until Orca, since the offset, has said a line matching the expression.
+    expect() {
+        local since=$1 pattern=$2 what=$3
+        for _ in $(seq 100); do
+            spoken "$since" | grep -qE "$pattern" && return 0
+            sleep 0.1
+        done
+        fail "Orca did not say $what (a line matching '$pattern')"
+    }
+    keys() {
+        local key
+        for key in "$@"; do
+            xdotool key --clearmodifiers "$key"
+            sleep 0.25
+        done
+    }
+
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$out/bus.log" 2>&1 &
+    pids+=($!)
+    speech-dispatcher --run-single --timeout 0 >"$out/speech-dispatcher.log" 2>&1 &
+    pids+=($!)
+    script -qfc "exec orca --debug-file=/dev/tty" "$log" >/dev/null 2>&1 </dev/null &
+    runner=$!
+    pids+=($!)
+    for _ in $(seq 200); do
+        grep -aq 'Startup complete' "$log" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -aq 'Startup complete' "$log" 2>/dev/null || fail "Orca did not start"
+
+    start=$(size)
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$out/program.log" 2>&1 &
+    pids+=($!)
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zirazez$' | head -n 1) ||
+        fail "the calculator window did not appear"
+    xdotool windowactivate "$window" 2>/dev/null || true
+    expect "$start" "'Zirazez" "the window's title as it opened"
+
+    at=$(size)
+    xdotool type --delay 40 '12.5*(3+4)^2'
+    keys Return
+    expect "$at" "612\.5" "the result of Enter"
+
+    at=$(size)
+    keys alt+m
+    expect "$at" "メモリー 612\.5" "the memory after Alt+M"
+
+    # The access keys act in order while Orca listens: MS has stored the result, Escape
+    # clears it, MR brings the memory back, Enter evaluates it and Copy takes the result.
+    xclip -selection clipboard -i /dev/null
+    at=$(size)
+    keys Escape alt+r Return
+    expect "$at" "612\.5" "the result again after Escape, Alt+R and Enter"
+    keys alt+e c
+    clipboard=
+    for _ in $(seq 50); do
+        clipboard=$(xclip -selection clipboard -o 2>/dev/null || true)
+        [ "$clipboard" = 612.5 ] && break
+        sleep 0.1
+    done
+    [ "$clipboard" = 612.5 ] ||
+        fail "MS, Escape, MR, Enter and Copy left '$clipboard' on the clipboard, not '612.5'"
+
+    at=$(size)
+    keys alt+h a
+    expect "$at" "version [0-9]+\.[0-9]+\.[0-9]+" "the version as the About window opened"
+    keys Return
+    exit 0
+fi
+
+# --- On the X server, as root: one session for each locale -----------------------------------
+if [ "${1:-}" = --on-x ]; then
+    shift
+    program=$1
+    shift
+    xhost "+si:localuser:$(id -nu $nobody)" >/dev/null
+    status=0
+    for locale in "$@"; do
+        work=$(mktemp -d /tmp/zirazez-orca.XXXXXX)
+        chmod 755 "$work"
+        mkdir -p "$work/home/.config" "$work/run" "$work/out"
+        # The program and this script are copied where the unprivileged user can reach them.
+        install -m 755 "$program" "$work/zirazez"
+        install -m 755 scripts/check-orca.sh "$work/check-orca.sh"
+        cp -r /etc/speech-dispatcher "$work/home/.config/speech-dispatcher"
+        # Speech goes to a file: without a sound device speech-dispatcher cannot speak, and
+        # Orca waits for it.
+        echo 'AudioOutputMethod "alsa"' >>"$work/home/.config/speech-dispatcher/speechd.conf"
+        printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' \
+            "$work/out/speech.raw" >"$work/home/.asoundrc"
+        chown -R "$nobody:$nobody" "$work/home" "$work/run" "$work/out"
+        chmod 700 "$work/run"
+
+        # The accessibility bus announces itself on the root window too: the one of an earlier
+        # session, gone with it, must not be found.
+        xprop -root -remove AT_SPI_BUS 2>/dev/null || true
+        started=$SECONDS
+        result=0
+        # A session of its own, so that every process it leaves behind is found and ended.
+        setsid --wait setpriv --reuid=$nobody --regid=$nobody --clear-groups \
+            env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home" \
+            XDG_RUNTIME_DIR="$work/run" LANG="$locale" LC_ALL="$locale" \
+            timeout 90 dbus-run-session -- bash "$work/check-orca.sh" --session \
+            "$work/out" "$work/zirazez" >"$work/out/session.log" 2>&1 &
+        session=$!
+        wait "$session" || result=$?
+        for pid in $(ps -o pid= -s "$session" 2>/dev/null); do
+            kill -9 "$pid" 2>/dev/null || true
+        done
+
+        if [ "$result" -eq 0 ]; then
+            echo "check-orca: $locale: passed in $((SECONDS - started)) s"
+        else
+            status=1
+            echo "check-orca: $locale: FAILED after $((SECONDS - started)) s (status $result)"
+            if [ -s "$work/out/failures" ]; then
+                sed 's/^/  /' "$work/out/failures"
+            fi
+            echo "  what Orca said:"
+            tr -d '\r' <"$work/out/orca.log" 2>/dev/null | grep -a 'SPEECH OUTPUT' |
+                sed 's/^/    /' || echo "    nothing"
+            tail -n 20 "$work/out/session.log" "$work/out/program.log" 2>/dev/null |
+                sed 's/^/  /'
+            echo "  the session's files are kept in $work"
+        fi
+        [ "$result" -ne 0 ] || rm -rf "$work"
+    done
+    exit "$status"
+fi
+
+# --- From the command line --------------------------------------------------------------------
+locales=()
+program=build/default/app/zirazez
+while [ $# -gt 0 ]; do
+    case $1 in
+    --locale) locales+=("$2"); shift ;;
+    *) program=$1 ;;
+    esac
+    shift
+done
+[ ${#locales[@]} -gt 0 ] || locales=(ja_JP.UTF-8 C.UTF-8)
+[ -x "$program" ] || { echo "check-orca: no program at $program" >&2; exit 2; }
+[ "$(id -u)" -eq 0 ] || { echo "check-orca: run it as root, to run Orca as another user" >&2; exit 2; }
+exec bash scripts/with-x.sh --wm -- bash scripts/check-orca.sh --on-x "$program" "${locales[@]}"
