@@ -196,15 +196,6 @@ void Forms::add(std::type_index type, Form* form)
     m_loaded[type] = form;
 }
 
-bool Forms::isLoaded(const Form& form) const
-{
-    for (const auto& [type, loaded] : m_loaded) {
-        if (loaded == &form)
-            return true;
-    }
-    return false;
-}
-
 void Forms::unload(Form& form)
 {
     const auto it = std::find_if(m_loaded.begin(), m_loaded.end(),

@@ -135,7 +135,6 @@ public:
     }
     void unload(Form& form);
 
-    bool isLoaded(const Form& form) const;
     bool anyLoaded() const { return !m_loaded.empty(); }
 
 signals:

@@ -2,14 +2,15 @@
 # Checks that the plain build a newcomer types, `cmake -S . -B build && cmake --build build`,
 # works on a machine with only the calculator's own dependencies. It configures build/plain with
 # CMake's default generator and no options, as though Google Benchmark, muparser and xcb were
-# not installed, and builds the program: the configure must say once that the benchmarks are
-# skipped and once that the X11-only window states are left out, warn about nothing, and the
-# program must come out without any call into xcb. Quiet on success; says what failed and exits
-# non-zero.
+# not installed, and builds it: the configure must say once that the benchmarks are skipped and
+# once that the X11-only window states are left out, the build must warn about nothing, and the
+# program must come out without any call into xcb. Then the window tests of that build run on a
+# bare X server of their own (scripts/with-x.sh), where the checks of X11 properties skip, all
+# but the slow hostile-input test, which asks nothing of xcb and runs in the presets' builds.
+# Quiet on success; says what failed and exits non-zero.
 #
-# Only the program is built, to keep the check cheap; the other targets are the same sources as
-# in the presets' builds. A fresh configure each time, so that no cached look-up from an earlier
-# run hides a failing one; the build itself is incremental.
+# A fresh configure each time, so that no cached look-up from an earlier run hides a failing
+# one; the build itself is incremental.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,9 +46,9 @@ fi
 }
 
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-if ! cmake --build "$build" --target zirazez --parallel "$jobs" >"$work/build.log" 2>&1; then
+if ! cmake --build "$build" --parallel "$jobs" >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
-    fail "the plain build of the program failed"
+    fail "the plain build failed"
 fi
 if grep -q 'warning:' "$work/build.log"; then
     cat "$work/build.log" >&2
@@ -61,3 +62,14 @@ if nm -D --undefined-only "$program" | grep -q ' xcb_'; then
     fail "the program built without xcb still calls it: $(nm -D --undefined-only "$program" |
         grep ' xcb_' | tr -s ' ' | tr '\n' ' ')"
 fi
+
+# The window tests of the build without xcb, on a bare server.
+if ! bash scripts/with-x.sh -- ctest --test-dir "$build" -L window -LE slow --output-on-failure \
+    --timeout 300 >"$work/tests.log" 2>&1; then
+    cat "$work/tests.log" >&2
+    fail "the window tests of the plain build failed"
+fi
+grep -q '^100% tests passed' "$work/tests.log" || {
+    cat "$work/tests.log" >&2
+    fail "the plain build ran no window tests"
+}

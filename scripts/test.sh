@@ -21,7 +21,7 @@ test_jobs=${ZIRAZEZ_TEST_JOBS:-$(nproc)}
 
 bash scripts/setup.sh
 
-step "plain build without Google Benchmark, muparser and xcb"
+step "plain build without Google Benchmark, muparser and xcb, and its window tests"
 bash scripts/check-plain-build.sh
 
 # The release build's window tests run under the openbox window manager, as on a desktop; the

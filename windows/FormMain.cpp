@@ -493,7 +493,8 @@ void FormMain::CmdMemory_Click(int index)
 
 void FormMain::MnuCopy_Click()
 {
-    // Whatever the clipboard held goes, in every format: only the result text stays.
+    // Whatever the clipboard held goes, in every format: only the result text stays. Qt's
+    // setText alone already replaces every format; the clearing is Copy's first step all the same.
     services().clearClipboard();
     services().setClipboardText(runtime::labelCaption(*m_lblOutput));
 }

@@ -79,7 +79,8 @@ private:
     void fitResult(const QString& text);
     void setMemoryCaption(const QString& text);
 
-    // The engine of the evaluation that "＝" is running; empty at every other time.
+    // The engine of the evaluation that "＝" is running, owned by the window for that time as
+    // the memory is for the whole run; empty at every other time.
     std::unique_ptr<Morvane> Engine;
     // The memory of MC, MR, MS and M＋; 0 when the window is created.
     double MemoryValue = 0;

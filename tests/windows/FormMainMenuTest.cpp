@@ -225,6 +225,10 @@ void FormMainMenuTest::paste_data()
     QTest::newRow("line break, tab and wide digits unchanged")
         << "1" << Caret::AtEnd << Clipboard::Text << "+\n2\t３"
         << "1+\n2\t３";
+    // The formula box holds a line break as one "\n", whichever way the text ends its lines.
+    QTest::newRow("CR LF and a lone CR as one line break each")
+        << "1" << Caret::AtEnd << Clipboard::Text << "+\r\n2\r3"
+        << "1+\n2\n3";
     QTest::newRow("a character outside the basic plane")
         << "1" << Caret::AtEnd << Clipboard::Text << "+😀"
         << "1+😀";
@@ -572,7 +576,9 @@ void FormMainMenuTest::aboutLocksTheCalculator()
     QVERIFY(browser->isEnabled());
     QVERIFY(!browser->isVisible());
 
-    // With the About window gone, the same key and the same click open the menus again.
+    // With the About window gone, the same key and the same click open the menus again. It is
+    // destroyed first, so that no late focus event of the window manager's reaches it.
+    destroyUnloaded();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     QTest::keyClick(m_form->windowHandle(), Qt::Key_H, Qt::AltModifier);

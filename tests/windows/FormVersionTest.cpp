@@ -165,6 +165,8 @@ private slots:
     // window manager keeps it above by.
     void transientForCalculator()
     {
+        if (!x11::builtWithXcb())
+            QSKIP("built without xcb, so the X server cannot be asked");
         if (!x11::available())
             QSKIP("the window's X11 properties cannot be read here");
         FormMain& main = m_session->forms.show<FormMain>();

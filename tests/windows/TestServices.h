@@ -4,7 +4,8 @@
 // What window tests share: services with the real clipboard and program information, the beep
 // counted instead of sounded and what is announced to assistive technology kept; one run of
 // the program's windows; controls found by their names; keys typed as the window system
-// delivers them.
+// delivers them. A test program started where it finds no X server says in one line how to
+// run it instead.
 
 #include "runtime/Forms.h"
 #include "runtime/Services.h"
@@ -18,7 +19,44 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+namespace detail {
+
+inline QtMessageHandler earlierMessageHandler = nullptr;
+
+// Until the test takes the messages over, Qt's failure to reach a display is told as one line
+// saying how to run the test, in place of Qt's advice to reinstall the application. Qt's own
+// warnings on the way there are left out; every other message goes on as before.
+inline void messageWithoutDisplay(QtMsgType type, const QMessageLogContext& context,
+                                  const QString& message)
+{
+    const QLatin1String category(context.category != nullptr ? context.category : "");
+    if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be"))) {
+        std::fprintf(stderr,
+                     "%s needs an X server: run it under scripts/with-x.sh, as in "
+                     "`bash scripts/with-x.sh -- %s`\n",
+                     qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(QCoreApplication::applicationFilePath()));
+        std::_Exit(1);
+    }
+    if ((category == QLatin1String("qt.qpa.xcb") &&
+         message.startsWith(QLatin1String("could not connect to display"))) ||
+        (category == QLatin1String("qt.qpa.plugin") &&
+         message.startsWith(QLatin1String("Could not load the Qt platform plugin"))))
+        return;
+    if (earlierMessageHandler != nullptr)
+        earlierMessageHandler(type, context, message);
+}
+
+inline const bool displayMessageInstalled = [] {
+    earlierMessageHandler = qInstallMessageHandler(messageWithoutDisplay);
+    return true;
+}();
+
+} // namespace detail
 
 class TestServices : public zirazez::runtime::Services
 {
