@@ -112,8 +112,9 @@ inline void ReadEveryCodeUnit(std::u16string_view text)
 // finiteness, no invalid character.
 inline double ShuntingYard(std::u16string_view text)
 {
-    constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Static, so that no call copies the table to its stack.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     // Priorities by code unit: the bottom (0) and "(" lowest, then + -, * /, ^.
     static constexpr auto priority = [] {
         std::array<std::int8_t, 128> table{};
