@@ -7,7 +7,7 @@
 // skipped, saying so, on a server without one.
 
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
+#include "runtime/Placement.h"
 #include "tests/windows/TestServices.h"
 #include "tests/windows/X11Window.h"
 #include "windows/FormBrowser.h"
@@ -25,7 +25,7 @@ using zirazez::FormBrowser;
 using zirazez::FormMain;
 using zirazez::FormVersion;
 
-#if ZIRAZEZ_TEST_XCB
+#if ZIRAZEZ_HAVE_XCB
 
 namespace {
 
@@ -83,7 +83,7 @@ class WindowManagerTest : public QObject
 {
     Q_OBJECT
 
-#if ZIRAZEZ_TEST_XCB
+#if ZIRAZEZ_HAVE_XCB
 private slots:
     void init()
     {
