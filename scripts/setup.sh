@@ -11,6 +11,7 @@ packages=(
     xvfb xauth x11-utils openbox imagemagick
     clang libclang-rt-14-dev llvm locales
     librsvg2-bin dpkg-dev desktop-file-utils appstream strace xdotool file lintian valgrind
+    libfontconfig-dev libxcb-damage0-dev python3-matplotlib
 )
 
 missing=()

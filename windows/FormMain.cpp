@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -161,7 +162,14 @@ QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
 {
     // Starts empty, as the Load leaves it, rather than with a text laid out only to be
     // removed again.
+    // A new text box lays its empty document out at once, in the application's font, before
+    // it takes the window's. Made while the application's font is the window's, it loads the
+    // one face it shows, and the start is spared loading another face and looking up that
+    // face's fallbacks, which would take more time than painting the whole window.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(parent.font());
     auto* box = new FormulaBox(&parent);
+    QApplication::setFont(applicationFont);
     box->setTabChangesFocus(true);
     // A formula has no words to keep together; breaking a long line anywhere also spares the
     // layout a search for break points along a line of 100,000 digits.
