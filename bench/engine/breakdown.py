@@ -82,6 +82,8 @@ def breakdown(formula, scratch):
             key = function_of(line)
         elif current.endswith('conversions/Conversions.h'):
             key = 'ExactDecimal (conversions)'
+        elif current.endswith('/cmath'):
+            key = 'std::isfinite (cmath)'
         elif current.endswith(('engine/Morvane.h', 'bench/engine/Formulas.h',
                                'bench/engine/EvaluationLoop.cpp')):
             key = 'the call (construct, Answer, loop)'
