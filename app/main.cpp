@@ -8,12 +8,16 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QList>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -145,9 +149,18 @@ private:
 int main(int argc, char* argv[])
 {
     Arguments arguments(argc, argv);
+    // Two parts of the start wait mostly on files and on other processes, and are begun on
+    // threads of their own, so that they overlap the rest of it instead of holding up the
+    // first frame: fontconfig reading its configuration and the caches of every installed
+    // font, while the application connects to the display; and the connection to the session
+    // bus, which the accessibility bridge asks for, and waits on, as soon as the first control
+    // of the window is named. Both libraries are safe to use from any thread, and both keep
+    // what the threads made for the rest of the program.
+    std::thread fontconfig([] { FcInit(); });
     auto startMessages = std::make_unique<StartMessages>();
     QApplication app(arguments.count(), arguments.values());
     startMessages.reset();
+    std::thread sessionBus([] { QDBusConnection::sessionBus(); });
 
     // The id of the installed desktop entry and icon (packaging/CMakeLists.txt): Wayland
     // desktops find the window's name and icon through it.
@@ -160,9 +173,12 @@ int main(int argc, char* argv[])
     zirazez::runtime::Forms forms(services);
     QObject::connect(&forms, &zirazez::runtime::Forms::allUnloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // The window's fonts need fontconfig; Qt is not to begin reading it a second time.
+    fontconfig.join();
     forms.show<zirazez::FormMain>();
 
     const int status = QApplication::exec();
+    sessionBus.join();
     // Windows unloaded during the last events are destroyed here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;

@@ -26,8 +26,9 @@ std::optional<double> NumberFromText(std::u16string_view text);
 // other.
 inline double ExactDecimal(std::uint64_t digits, std::size_t fractionDigits)
 {
-    constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Static, so that no call copies the table to its stack.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
     return fractionDigits == 0 ? whole : whole / powersOfTen[fractionDigits];
 }

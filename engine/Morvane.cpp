@@ -15,20 +15,20 @@ namespace zirazez {
 
 namespace engine {
 
-// The kind of a token, and the entries of the operator stack: the first seven, in the order of
-// the priority table.
+// The kind of a token, and the entries of the operator stack: the first seven, numbered so that
+// half an entry's number, rounded down, is its priority (see the conversion below).
 enum class Kind : std::uint8_t {
-    Bottom, // "BTM", the marker at OpStack[0]
-    Open,   // "("
-    Add,
-    Subtract,
-    Multiply,
-    Divide,
-    Power,
-    Close,  // ")"
-    Number, // digits and points
-    End,    // the end of the formula
-    Invalid,
+    Bottom = 0, // "BTM", the marker at OpStack[0]
+    Open = 2,   // "("
+    Add = 4,
+    Subtract = 5,
+    Multiply = 6,
+    Divide = 7,
+    Power = 8,
+    Close = 9,   // ")"
+    Number = 10, // digits and points
+    End = 11,    // the end of the formula
+    Invalid = 12,
 };
 
 } // namespace engine
@@ -43,6 +43,12 @@ struct Token
     double Value; // the value of a number token
 };
 
+// Where the scan stands: where an operand may begin, or right after one.
+enum class Place : bool { BeforeOperand, AfterOperand };
+
+// The kind of the token that each code unit below 128 begins, at one place of the scan.
+using KindTable = std::array<Kind, 128>;
+
 } // namespace
 
 // The three stages run interleaved, in one pass over the text: each token goes into the
@@ -54,39 +60,33 @@ struct Token
 class Morvane::Pass
 {
 public:
-    Pass(Morvane& engine, std::u16string_view formula)
-        : Position(formula.data()), End(formula.data() + formula.size()), OpStack(engine.OpStack),
-          Values(engine.Values)
-    {
-        OpStack[0] = Kind::Bottom;
-    }
+    inline Pass(Morvane& engine, std::u16string_view formula);
 
     // The answer, or nothing for a fault. Throws std::bad_alloc, and only for a number token
-    // too long for the buffer on the stack.
-    [[gnu::always_inline]] inline std::optional<double> Run(); // into Execute, always
+    // too long for the buffer on the stack. Run and every step are inlined into Execute, so
+    // that the pass's positions and counters live in registers.
+    [[gnu::always_inline]] inline std::optional<double> Run();
 
 private:
-    inline Token ReadToken();
-    inline Token ReadNumber();
-    inline bool PassNumber(double value);
-    inline bool Push(Kind entry);
-    inline bool PopWhileAtLeast(std::int8_t priority);
-    inline bool Close();
-    inline std::optional<double> Finish();
-    inline bool Apply(Kind op);
+    [[gnu::always_inline]] inline Token ReadToken(const KindTable& kinds);
+    [[gnu::always_inline]] inline Token ReadNumber();
+    [[gnu::always_inline]] inline void PassNumber(double value);
+    [[gnu::always_inline]] inline void Push(Kind entry);
+    [[gnu::always_inline]] inline bool PopWhileAtLeast(int priority);
+    [[gnu::always_inline]] inline bool Close();
+    [[gnu::always_inline]] inline std::optional<double> Finish(Place end);
+    [[gnu::always_inline]] inline bool Apply(Kind op);
 
-    // The scan: where it stands, how many tokens it has read, and whether the last of them
-    // ended an operand.
+    // The scan: where it stands, and how many more tokens it may read.
     const char16_t* Position;
     const char16_t* const End;
-    int TokenCount = 0;
-    bool OperandEnded = false;
+    unsigned TokensLeft = Capacity;
     // The conversion: OpStack[0] is "BTM", OpStack[OpTop] the top entry.
-    std::array<Kind, Capacity>& OpStack;
-    int OpTop = 0;
+    std::array<Kind, Capacity + 1>& OpStack;
+    std::size_t OpTop = 0;
     // The evaluation: Values[0] is the bottom, Values[ValueCount - 1] the top.
     std::array<double, Capacity>& Values;
-    int ValueCount = 0;
+    std::size_t ValueCount = 0;
 };
 
 // The scan
@@ -101,17 +101,24 @@ private:
 // them or not, would put two operands side by side ('2(3)', '(1)(2)', '()5'), and rejects the
 // formula: without an operator between them, an operator inside the parentheses would take
 // its left operand from outside them.
+//
+// So the code units that may begin a token depend on the token before it, and the scan reads
+// each token's kind from one of two tables: where an operand may begin (at the start, after
+// "(" and after an operator), and right after an operand, where a number or "(" is Invalid.
+// Run knows which of the two places it stands at.
 
 namespace {
 
-// The kind of the token that a code unit below 128 begins.
-constexpr auto KindOfCodeUnit = [] {
-    std::array<Kind, 128> table{};
+constexpr KindTable KindsOfCodeUnits(Place place)
+{
+    const bool afterOperand = place == Place::AfterOperand;
+    KindTable table{};
     table.fill(Kind::Invalid);
+    const Kind operand = afterOperand ? Kind::Invalid : Kind::Number;
     for (char16_t c = u'0'; c <= u'9'; ++c)
-        table[c] = Kind::Number;
-    table[u'.'] = Kind::Number;
-    table[u'('] = Kind::Open;
+        table[c] = operand;
+    table[u'.'] = operand;
+    table[u'('] = afterOperand ? Kind::Invalid : Kind::Open;
     table[u')'] = Kind::Close;
     table[u'+'] = Kind::Add;
     table[u'-'] = Kind::Subtract;
@@ -119,35 +126,52 @@ constexpr auto KindOfCodeUnit = [] {
     table[u'/'] = Kind::Divide;
     table[u'^'] = Kind::Power;
     return table;
-}();
-
-constexpr Kind KindOf(char16_t c)
-{
-    return c < KindOfCodeUnit.size() ? KindOfCodeUnit[c] : Kind::Invalid;
 }
+
+constexpr KindTable KindsBeforeOperand = KindsOfCodeUnits(Place::BeforeOperand);
+constexpr KindTable KindsAfterOperand = KindsOfCodeUnits(Place::AfterOperand);
 
 constexpr bool IsDigit(char16_t c)
 {
-    return static_cast<unsigned>(c - u'0') < 10;
+    return static_cast<std::uint32_t>(c) - u'0' < 10;
 }
 
-// Adds the digits from `p` on to `digits`, skipping spaces, up to the first other code unit;
-// gives how many digits it read.
-std::size_t ReadDigits(const char16_t*& p, const char16_t* end, std::uint64_t& digits)
+constexpr bool IsNumberCharacter(char16_t c)
+{
+    return c < KindsBeforeOperand.size() && KindsBeforeOperand[c] == Kind::Number;
+}
+
+// Adds the digits from `p`, which is not at `end`, on to `digits`, skipping spaces and
+// counting them in `spaces`, up to the first other code unit; gives that code unit, or 0 at
+// the end of the text. Each code unit is looked at as its distance above "0", which wraps
+// around below it.
+char16_t ReadDigits(const char16_t*& p, const char16_t* end, std::uint64_t& digits,
+                    std::size_t& spaces)
+{
+    constexpr std::uint32_t space = static_cast<std::uint32_t>(u' ') - u'0';
+    do {
+        const std::uint32_t offset = static_cast<std::uint32_t>(*p) - u'0';
+        if (offset < 10)
+            digits = digits * 10 + offset;
+        else if (offset == space)
+            ++spaces;
+        else
+            return *p;
+    } while (++p != end);
+    return 0;
+}
+
+// The digits from `begin` to `end`. Kept out of line, as the rare case it is.
+[[gnu::noinline]] std::size_t DigitCount(const char16_t* begin, const char16_t* end)
 {
     std::size_t count = 0;
-    for (; p != end; ++p) {
-        if (IsDigit(*p)) {
-            digits = digits * 10 + static_cast<unsigned>(*p - u'0');
-            ++count;
-        } else if (*p != u' ') {
-            break;
-        }
-    }
+    for (const char16_t* p = begin; p != end; ++p)
+        count += IsDigit(*p) ? 1 : 0;
     return count;
 }
 
-// A number token of more than 15 digits, read without its spaces by the shared number reader.
+// A number token of more than 15 digits, read without its spaces by the shared number reader
+// (which stops at a second point).
 // The characters are gathered in a buffer on the stack; only a token longer than any real
 // number takes them to the heap, as the reader itself does for such a token. Nothing for a
 // number too large for a double. Throws std::bad_alloc. Kept out of line, so that the rare
@@ -174,9 +198,16 @@ std::size_t ReadDigits(const char16_t*& p, const char16_t* end, std::uint64_t& d
 
 } // namespace
 
-// The next token, past the spaces before it. A 101st token is Invalid, and so is a number or
-// "(" directly after a number or ")".
-Token Morvane::Pass::ReadToken()
+Morvane::Pass::Pass(Morvane& engine, std::u16string_view formula)
+    : Position(formula.data()), End(formula.data() + formula.size()), OpStack(engine.OpStack),
+      Values(engine.Values)
+{
+    OpStack[0] = Kind::Bottom;
+}
+
+// The next token, past the spaces before it, of the kind that `kinds` gives its first code
+// unit. A 101st token is Invalid, and so is a number or "(" directly after a number or ")".
+Token Morvane::Pass::ReadToken(const KindTable& kinds)
 {
     for (;; ++Position) {
         if (Position == End)
@@ -184,19 +215,12 @@ Token Morvane::Pass::ReadToken()
         if (*Position != u' ')
             break;
     }
-    if (TokenCount == Capacity)
+    if (TokensLeft-- == 0)
         return Token{Kind::Invalid, 0};
-    ++TokenCount;
-    const Kind kind = KindOf(*Position);
-    if (kind == Kind::Number || kind == Kind::Open) {
-        if (OperandEnded)
-            return Token{Kind::Invalid, 0}; // two operands side by side
-        if (kind == Kind::Number) {
-            OperandEnded = true;
-            return ReadNumber();
-        }
-    }
-    OperandEnded = kind == Kind::Close;
+    const char16_t c = *Position;
+    const Kind kind = c < kinds.size() ? kinds[c] : Kind::Invalid;
+    if (kind == Kind::Number)
+        return ReadNumber();
     ++Position;
     return Token{kind, 0};
 }
@@ -206,22 +230,31 @@ Token Morvane::Pass::ReadToken()
 // ExactDecimal divides it once by an exact power of ten, which gives the double nearest to the
 // decimal number; a longer number goes to the shared reader. Either way the value is the one
 // NumberFromText gives. A number too large for a double is Invalid: it rejects the formula.
+// Up to its second point, a token of at most 15 code units has at most 15 digits; only for a
+// longer one (more digits, or spaces inside) are its digits counted.
 Token Morvane::Pass::ReadNumber()
 {
     const char16_t* const begin = Position;
+    const char16_t* p = begin;
     std::uint64_t digits = 0;
-    std::size_t digitCount = ReadDigits(Position, End, digits);
+    std::size_t spaces = 0;
     std::size_t fractionDigits = 0;
-    if (Position != End && *Position == u'.') {
-        fractionDigits = ReadDigits(++Position, End, digits);
-        digitCount += fractionDigits;
-        if (Position != End && *Position == u'.') {
+    char16_t stop = ReadDigits(p, End, digits, spaces); // at the token's first code unit
+    const char16_t* counted = p;
+    if (stop == u'.') {
+        const char16_t* const fraction = ++p;
+        spaces = 0;
+        stop = p == End ? 0 : ReadDigits(p, End, digits, spaces);
+        fractionDigits = static_cast<std::size_t>(p - fraction) - spaces;
+        counted = p;
+        if (stop == u'.') {
             // A second point: the rest of the token does not count.
-            while (Position != End && (KindOf(*Position) == Kind::Number || *Position == u' '))
-                ++Position;
+            while (p != End && (IsNumberCharacter(*p) || *p == u' '))
+                ++p;
         }
     }
-    if (digitCount <= 15) [[likely]]
+    Position = p;
+    if (counted - begin <= 15 || DigitCount(begin, counted) <= 15) [[likely]]
         return Token{Kind::Number, ExactDecimal(digits, fractionDigits)};
     const std::optional<double> value = ReadLongNumber(begin, Position);
     return value ? Token{Kind::Number, *value} : Token{Kind::Invalid, 0};
@@ -242,51 +275,63 @@ Token Morvane::Pass::ReadNumber()
 // postfix form, in text order, and the stack holds only "BTM", "(" and operators. A number
 // still passes through the stack, and like every push needs a free entry: "BTM" and 99 waiting
 // entries fill the 100, so 99 "(" and a number fail, and so do 100 "(".
+//
+// Each token pushes at most one entry, and no more than 100 tokens are read; so the stack can
+// be full only for the 100th token, the last of its formula, and the check is made once, at
+// the end: a pushed entry beyond the 100 (OpStack has room for it), or a number that passed
+// while "BTM" and 99 waiting entries filled the stack.
 
 namespace {
 
-// The priorities of the operator stack's entries; a number, never on the stack, would be 5.
-constexpr std::array<std::int8_t, 7> PriorityOf{
-    0, // "BTM"
-    1, // "("
-    2, // "+"
-    2, // "-"
-    3, // "*"
-    3, // "/"
-    4, // "^"
-};
-
-constexpr std::int8_t Priority(Kind entry)
+// The priority of an entry of the operator stack, doubled: its number with the lowest bit
+// cleared. (A number, never on the stack, would be 10.)
+constexpr int Priority(Kind entry)
 {
-    return PriorityOf[static_cast<std::size_t>(entry)];
+    return static_cast<int>(entry) & ~1;
 }
+
+static_assert(Priority(Kind::Bottom) == 2 * 0 && Priority(Kind::Open) == 2 * 1 &&
+              Priority(Kind::Add) == 2 * 2 && Priority(Kind::Subtract) == 2 * 2 &&
+              Priority(Kind::Multiply) == 2 * 3 && Priority(Kind::Divide) == 2 * 3 &&
+              Priority(Kind::Power) == 2 * 4);
 
 // Popping while the top entry's priority is at least this pops every operator down to the
 // nearest "(" or "BTM".
-constexpr std::int8_t OperatorPriority = Priority(Kind::Add);
+constexpr int OperatorPriority = Priority(Kind::Add);
+
+// x - x is 0 for a finite x and NaN for an infinity or a NaN. (The same as std::isfinite, in
+// instructions that need no constant.)
+constexpr bool IsFinite(double x)
+{
+    const double difference = x - x;
+    return difference == difference;
+}
+
+constexpr bool IsOperator(Kind kind)
+{
+    return kind >= Kind::Add && kind <= Kind::Power;
+}
 
 } // namespace
 
-bool Morvane::Pass::PassNumber(double value)
+// A number passes through the stack, where the next token pops it at once to the postfix
+// form, which puts it on the value stack. Its need for a free entry is checked by Finish.
+void Morvane::Pass::PassNumber(double value)
 {
-    if (OpTop == Capacity - 1)
-        return false;
     Values[ValueCount++] = value;
-    return true;
 }
 
-bool Morvane::Pass::Push(Kind entry)
+// Its need for a free entry is checked by Finish.
+void Morvane::Pass::Push(Kind entry)
 {
-    if (OpTop == Capacity - 1)
-        return false;
     OpStack[++OpTop] = entry;
-    return true;
 }
 
-// Pops to the postfix form, where each operator is applied at once.
-bool Morvane::Pass::PopWhileAtLeast(std::int8_t priority)
+// Pops to the postfix form, where each operator is applied at once. Priorities being even, an
+// entry's priority is at least `priority` exactly when its number is.
+bool Morvane::Pass::PopWhileAtLeast(int priority)
 {
-    while (Priority(OpStack[OpTop]) >= priority) {
+    while (static_cast<int>(OpStack[OpTop]) >= priority) {
         if (!Apply(OpStack[OpTop--]))
             return false;
     }
@@ -303,9 +348,14 @@ bool Morvane::Pass::Close()
     return true;
 }
 
-// The end of the formula: pops every operator and drops every "(" still open.
-std::optional<double> Morvane::Pass::Finish()
+// The end of the formula: checks that every push had its free entry, then pops every operator
+// and drops every "(" still open.
+std::optional<double> Morvane::Pass::Finish(Place end)
 {
+    // If the last token ended an operand with 99 entries waiting, it was a number: a ")" would
+    // have dropped its "(" and left at most 98.
+    if (OpTop == Capacity || (OpTop == Capacity - 1 && end == Place::AfterOperand))
+        return std::nullopt;
     for (;;) {
         if (!PopWhileAtLeast(OperatorPriority))
             return std::nullopt;
@@ -351,37 +401,54 @@ bool Morvane::Pass::Apply(Kind op)
     }
     // Division by zero (0/0 too), overflow and a power with no finite real result all leave an
     // infinity or a NaN; an underflow to a subnormal or 0 is no fault.
-    if (!std::isfinite(result))
+    if (!IsFinite(result))
         return false;
     Values[ValueCount - 1] = result;
     return true;
 }
 
+// Reads token after token, and sends each through its steps. It stands either where an operand
+// may begin or right after one, and reads the next token's kind from that place's table.
 std::optional<double> Morvane::Pass::Run()
 {
     for (;;) {
-        const Token token = ReadToken();
-        switch (token.Type) {
-        case Kind::Number:
-            if (!PassNumber(token.Value))
+        // Where an operand may begin.
+        Token token = ReadToken(KindsBeforeOperand);
+        if (token.Type == Kind::Number) {
+            PassNumber(token.Value);
+        } else if (token.Type == Kind::Open) {
+            Push(Kind::Open);
+            continue;
+        } else if (IsOperator(token.Type)) {
+            if (!PopWhileAtLeast(Priority(token.Type)))
                 return std::nullopt;
-            break;
-        case Kind::Open:
-            if (!Push(Kind::Open))
-                return std::nullopt;
-            break;
-        case Kind::Close:
+            Push(token.Type);
+            continue;
+        } else if (token.Type == Kind::Close) {
             if (!Close())
                 return std::nullopt;
-            break;
-        case Kind::End:
-            return Finish();
-        case Kind::Invalid:
+        } else if (token.Type == Kind::End) {
+            return Finish(Place::BeforeOperand);
+        } else {
             return std::nullopt;
-        default: // an operator
-            if (!PopWhileAtLeast(Priority(token.Type)) || !Push(token.Type))
-                return std::nullopt;
-            break;
+        }
+        // Right after an operand: an operator, ")" or the end.
+        for (;;) {
+            token = ReadToken(KindsAfterOperand);
+            if (IsOperator(token.Type)) {
+                if (!PopWhileAtLeast(Priority(token.Type)))
+                    return std::nullopt;
+                Push(token.Type);
+                break;
+            }
+            if (token.Type == Kind::Close) {
+                if (!Close())
+                    return std::nullopt;
+                continue;
+            }
+            if (token.Type == Kind::End)
+                return Finish(Place::AfterOperand);
+            return std::nullopt;
         }
     }
 }

@@ -39,14 +39,16 @@ public:
     double Answer() const noexcept { return AnswerValue; }
 
 private:
-    // Every table has this many entries.
+    // Every table has this many entries (the operator stack one more, see below).
     static constexpr int Capacity = 100;
 
     // One Execute, from the text to the answer; in Morvane.cpp.
     class Pass;
 
-    std::array<engine::Kind, Capacity> OpStack; // "BTM", then the "(" and operators waiting
-    std::array<double, Capacity> Values;        // the value stack of the evaluation
+    // "BTM", then the "(" and operators waiting; one entry more than the limit allows, for the
+    // check made at the end of the formula.
+    std::array<engine::Kind, Capacity + 1> OpStack;
+    std::array<double, Capacity> Values; // the value stack of the evaluation
     double AnswerValue = 0;
 };
 

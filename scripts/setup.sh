@@ -14,6 +14,7 @@ packages=(
     qt6-wayland weston sway kwin-wayland mutter xwayland dbus-daemon dbus-bin procps python3
     fcitx5 fcitx5-mozc fcitx5-frontend-qt6 ibus ibus-mozc mozc-server xclip
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng at-spi2-core x11-xserver-utils
+    libfontconfig-dev libxcb-damage0-dev python3-matplotlib
 )
 
 missing=()

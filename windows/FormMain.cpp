@@ -14,6 +14,7 @@
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -154,7 +155,14 @@ QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
 {
     // Starts empty, as the Load leaves it, rather than with a text laid out only to be
     // removed again.
+    // A new text box lays its empty document out at once, in the application's font, before
+    // it takes the window's. Made while the application's font is the window's, it loads the
+    // one face it shows, and the start is spared loading another face and looking up that
+    // face's fallbacks, which would take more time than painting the whole window.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(parent.font());
     auto* box = new FormulaBox(&parent);
+    QApplication::setFont(applicationFont);
     box->setTabChangesFocus(true);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     // A formula has no words to keep together; breaking a long line anywhere also spares the

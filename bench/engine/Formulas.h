@@ -103,6 +103,9 @@ inline void ReadEveryCodeUnit(std::u16string_view text)
         Load(c);
 }
 
+// Whether the shunting-yard floor is given spaces to skip.
+enum class Spaces { None, Skipped };
+
 // The shunting-yard floor: the textbook evaluator with nothing but the work itself, for
 // well-formed formulas without spaces. Numbers go to the value stack as they are read (their
 // digits as one integer divided by a power of ten, the way the engine reads a short number);
@@ -110,10 +113,15 @@ inline void ReadEveryCodeUnit(std::u16string_view text)
 // group from the left; ")" applies everything back to its "("; the end applies the rest. Fixed
 // arrays on the stack, no heap, and no check of any kind: no capacity, no missing operand, no
 // finiteness, no invalid character.
-inline double ShuntingYard(std::u16string_view text)
+// With Spaces::Skipped it also skips spaces between tokens and inside numbers ('1 2' is 12),
+// the least an evaluation of a text with spaces must add; the formulas F1 to F5 have none and
+// run without.
+template <Spaces spaces = Spaces::None>
+double ShuntingYard(std::u16string_view text)
 {
-    constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Static, so that no call copies the table to its stack.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     // Priorities by code unit: the bottom (0) and "(" lowest, then + -, * /, ^.
     static constexpr auto priority = [] {
         std::array<std::int8_t, 128> table{};
@@ -155,15 +163,27 @@ inline double ShuntingYard(std::u16string_view text)
     const char16_t* const end = p + text.size();
     while (p != end) {
         const char16_t c = *p;
+        if (spaces == Spaces::Skipped && c == u' ') {
+            ++p;
+            continue;
+        }
         if ((c >= u'0' && c <= u'9') || c == u'.') {
             std::uint64_t digits = 0;
             int fractionDigits = 0;
-            for (; p != end && *p >= u'0' && *p <= u'9'; ++p)
-                digits = digits * 10 + static_cast<unsigned>(*p - u'0');
-            if (p != end && *p == u'.') {
-                for (++p; p != end && *p >= u'0' && *p <= u'9'; ++p) {
+            for (; p != end; ++p) {
+                if (*p >= u'0' && *p <= u'9')
                     digits = digits * 10 + static_cast<unsigned>(*p - u'0');
-                    ++fractionDigits;
+                else if (spaces == Spaces::None || *p != u' ')
+                    break;
+            }
+            if (p != end && *p == u'.') {
+                for (++p; p != end; ++p) {
+                    if (*p >= u'0' && *p <= u'9') {
+                        digits = digits * 10 + static_cast<unsigned>(*p - u'0');
+                        ++fractionDigits;
+                    } else if (spaces == Spaces::None || *p != u' ') {
+                        break;
+                    }
                 }
             }
             values[valueCount++] = static_cast<double>(static_cast<std::int64_t>(digits)) /

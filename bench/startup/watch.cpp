@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Measures how fast programs start: runs each program in turn, RUNS times, and times each
-// run from just before it is started until the X server maps its first top-level window; one
-// second after the map it reads the program's resident memory, then ends it. The watcher is
-// an X client of its own that is told of every map on the root window, so it adds no
-// polling delay to what it measures.
+// run from just before it is started until the X server maps its first top-level window, and
+// until the program has painted the whole of that window once (its first frame). One second
+// after the map it reads the program's resident memory (VmRSS) and its private part (RssAnon),
+// then ends it. The watcher is an X client of its own that is told of every window created
+// and mapped on the root window and of every change drawn into the program's windows (the
+// DAMAGE extension), so it adds no polling delay to what it measures.
 //
 //   startup_watch RUNS PROGRAM...
 //
-// Prints, for each program, the median, lowest and highest time in milliseconds and the
-// median resident memory in MiB, and then each program's ratios to the first one.
+// Prints, for each program, the median, lowest and highest time in milliseconds to the map
+// and to the first frame, and the median memories in MiB; then each program's ratios to the
+// first one.
+//
+// The map is that of the first top-level window that is not a popup: under a window manager,
+// the manager's frame around the program's window. The first frame is complete when what the
+// program has drawn into its own window (the one that carries its process id in _NET_WM_PID),
+// since it was created, covers the window whole.
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -23,7 +32,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,39 +48,152 @@ using Clock = std::chrono::steady_clock;
 
 struct Sample
 {
-    double milliseconds;
+    double mapMilliseconds;
+    double frameMilliseconds;
     double residentMiB;
+    double anonymousMiB;
 };
 
-// VmRSS of the process, in MiB.
-std::optional<double> residentMiB(pid_t pid)
+struct Memory
+{
+    double residentMiB = 0;
+    double anonymousMiB = 0;
+};
+
+// VmRSS and RssAnon of the process, in MiB.
+std::optional<Memory> memoryOf(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
+    Memory memory;
+    int found = 0;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        if (line.rfind("VmRSS:", 0) == 0) {
+            memory.residentMiB = std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+            ++found;
+        } else if (line.rfind("RssAnon:", 0) == 0) {
+            memory.anonymousMiB = std::strtod(line.c_str() + 8, nullptr) / 1024.0;
+            ++found;
+        }
     }
-    return std::nullopt;
+    return found == 2 ? std::optional<Memory>(memory) : std::nullopt;
 }
 
-// Waits for the map of a top-level window that is not a popup; false after the timeout.
-bool waitForMap(xcb_connection_t* connection, xcb_window_t root, Clock::time_point deadline)
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
-    const int fd = xcb_get_file_descriptor(connection);
-    while (Clock::now() < deadline) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-            bool found = false;
-            if (mapped) {
-                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                found = map->event == root && !map->override_redirect;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return result;
+}
+
+// The X side of the measurement: the connection, the root window, and the first event number
+// of the DAMAGE extension.
+struct Display
+{
+    xcb_connection_t* connection;
+    xcb_window_t root;
+    uint8_t damageEvent;
+    xcb_atom_t pidAtom;
+};
+
+// _NET_WM_PID of the window, if it has one.
+std::optional<uint32_t> pidOf(const Display& display, xcb_window_t window)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        display.connection,
+        xcb_get_property(display.connection, 0, window, display.pidAtom, XCB_ATOM_CARDINAL, 0, 1),
+        nullptr);
+    std::optional<uint32_t> pid;
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        pid = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return pid;
+}
+
+// A window created on the root window during the run, and what has been drawn into it.
+struct Watched
+{
+    xcb_damage_damage_t damage;
+    std::optional<bool> program; // whether it is the program's own window, once known
+};
+
+class Run
+{
+public:
+    Run(const Display& display, pid_t pid) : m_display(display), m_pid(pid) {}
+
+    ~Run()
+    {
+        for (const auto& [window, watched] : m_windows)
+            xcb_damage_destroy(m_display.connection, watched.damage);
+        xcb_flush(m_display.connection);
+    }
+
+    // Handles one event; true once both the map and the first frame have been seen.
+    bool handle(const xcb_generic_event_t* event, Clock::time_point now)
+    {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            const auto* create = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+            if (create->parent == m_display.root && !create->override_redirect)
+                watch(create->window);
+        } else if (type == XCB_MAP_NOTIFY) {
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (map->event == m_display.root && !map->override_redirect && !m_map)
+                m_map = now;
+        } else if (type == m_display.damageEvent + XCB_DAMAGE_NOTIFY) {
+            const auto* damage = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
+            const auto it = m_windows.find(damage->drawable);
+            // With the bounding-box level, each event gives the box around everything drawn
+            // since the damage was created; it covers the window once it is the window's size.
+            if (it != m_windows.end() && !m_frame && damage->area.x == 0 && damage->area.y == 0 &&
+                damage->area.width >= damage->geometry.width &&
+                damage->area.height >= damage->geometry.height) {
+                if (!it->second.program)
+                    it->second.program =
+                        pidOf(m_display, it->first) == static_cast<uint32_t>(m_pid);
+                if (*it->second.program)
+                    m_frame = now;
             }
+        }
+        return m_map && m_frame;
+    }
+
+    std::optional<Clock::time_point> map() const { return m_map; }
+    std::optional<Clock::time_point> frame() const { return m_frame; }
+
+private:
+    void watch(xcb_window_t window)
+    {
+        const xcb_damage_damage_t damage = xcb_generate_id(m_display.connection);
+        xcb_damage_create(m_display.connection, damage, window,
+                          XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+        m_windows[window] = Watched{damage, std::nullopt};
+        xcb_flush(m_display.connection);
+    }
+
+    const Display& m_display;
+    const pid_t m_pid;
+    std::map<xcb_window_t, Watched> m_windows;
+    std::optional<Clock::time_point> m_map;
+    std::optional<Clock::time_point> m_frame;
+};
+
+// Waits until the run has seen the map and the first frame; false after the deadline.
+bool waitForFrame(const Display& display, Run& run, Clock::time_point deadline)
+{
+    const int fd = xcb_get_file_descriptor(display.connection);
+    while (Clock::now() < deadline) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(display.connection)) {
+            const bool done = run.handle(event, Clock::now());
             std::free(event);
-            if (found)
+            if (done)
                 return true;
         }
-        if (xcb_connection_has_error(connection))
+        if (xcb_connection_has_error(display.connection))
             return false;
         pollfd p{fd, POLLIN, 0};
         const auto left =
@@ -79,8 +203,18 @@ bool waitForMap(xcb_connection_t* connection, xcb_window_t root, Clock::time_poi
     return false;
 }
 
-std::optional<Sample> runOnce(xcb_connection_t* connection, xcb_window_t root, const char* program)
+// Drops the events that are left of the run before.
+void drain(const Display& display)
 {
+    std::free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection),
+                                        nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(display.connection))
+        std::free(event);
+}
+
+std::optional<Sample> runOnce(const Display& display, const char* program)
+{
+    drain(display);
     char* argv[] = {const_cast<char*>(program), nullptr};
     // The program's own messages are not part of the measurement.
     posix_spawn_file_actions_t actions;
@@ -95,15 +229,22 @@ std::optional<Sample> runOnce(xcb_connection_t* connection, xcb_window_t root, c
         std::fprintf(stderr, "startup_watch: cannot start %s\n", program);
         return std::nullopt;
     }
-    const bool mapped = waitForMap(connection, root, start + std::chrono::seconds(20));
-    const Clock::time_point map = Clock::now();
     std::optional<Sample> sample;
-    if (mapped) {
-        std::this_thread::sleep_until(map + std::chrono::seconds(1));
-        if (const auto rss = residentMiB(pid))
-            sample = Sample{std::chrono::duration<double, std::milli>(map - start).count(), *rss};
-    } else {
-        std::fprintf(stderr, "startup_watch: %s mapped no window\n", program);
+    {
+        Run run(display, pid);
+        const bool seen = waitForFrame(display, run, start + std::chrono::seconds(20));
+        if (seen) {
+            std::this_thread::sleep_until(*run.map() + std::chrono::seconds(1));
+            if (const auto memory = memoryOf(pid)) {
+                using Milliseconds = std::chrono::duration<double, std::milli>;
+                sample = Sample{Milliseconds(*run.map() - start).count(),
+                                Milliseconds(*run.frame() - start).count(), memory->residentMiB,
+                                memory->anonymousMiB};
+            }
+        } else {
+            std::fprintf(stderr, "startup_watch: %s %s\n", program,
+                         run.map() ? "painted no whole frame" : "mapped no window");
+        }
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -134,9 +275,20 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "startup_watch: no X server\n");
         return 1;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (damage == nullptr || !damage->present) {
+        std::fprintf(stderr, "startup_watch: the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    std::free(xcb_damage_query_version_reply(
+        connection,
+        xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
+    const Display display{connection,
+                          xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                          damage->first_event, atom(connection, "_NET_WM_PID")};
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_window_attributes(connection, display.root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
     // Runs alternate between the programs, so that a slow moment of the machine falls on
@@ -144,7 +296,7 @@ int main(int argc, char* argv[])
     std::vector<std::vector<Sample>> samples(programs.size());
     for (int run = 0; run <= runs; ++run) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            const std::optional<Sample> sample = runOnce(connection, root, programs[p]);
+            const std::optional<Sample> sample = runOnce(display, programs[p]);
             if (!sample)
                 return 1;
             if (run > 0)
@@ -152,26 +304,38 @@ int main(int argc, char* argv[])
         }
     }
 
-    std::vector<double> times;
-    std::vector<double> memories;
-    std::printf("%-40s %10s %10s %10s %10s\n", "program", "median ms", "min ms", "max ms",
-                "RSS MiB");
+    std::vector<double> maps;
+    std::vector<double> frames;
+    std::vector<double> residents;
+    std::vector<double> anonymous;
+    std::printf("%-40s %10s %10s %10s %10s %10s %10s %10s %10s\n", "program", "median ms", "min ms",
+                "max ms", "RSS MiB", "frame ms", "min ms", "max ms", "RssAnon");
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::vector<double> ms;
+        std::vector<double> map;
+        std::vector<double> frame;
         std::vector<double> rss;
+        std::vector<double> anon;
         for (const Sample& s : samples[p]) {
-            ms.push_back(s.milliseconds);
+            map.push_back(s.mapMilliseconds);
+            frame.push_back(s.frameMilliseconds);
             rss.push_back(s.residentMiB);
+            anon.push_back(s.anonymousMiB);
         }
-        times.push_back(median(ms));
-        memories.push_back(median(rss));
-        std::printf("%-40s %10.1f %10.1f %10.1f %10.1f\n", programs[p], times.back(),
-                    *std::min_element(ms.begin(), ms.end()),
-                    *std::max_element(ms.begin(), ms.end()), memories.back());
+        maps.push_back(median(map));
+        frames.push_back(median(frame));
+        residents.push_back(median(rss));
+        anonymous.push_back(median(anon));
+        std::printf("%-40s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f\n", programs[p],
+                    maps.back(), *std::min_element(map.begin(), map.end()),
+                    *std::max_element(map.begin(), map.end()), residents.back(), frames.back(),
+                    *std::min_element(frame.begin(), frame.end()),
+                    *std::max_element(frame.begin(), frame.end()), anonymous.back());
     }
     for (std::size_t p = 1; p < programs.size(); ++p) {
-        std::printf("%s / %s: start-up %.3f x, memory %+.1f MiB\n", programs[p], programs[0],
-                    times[p] / times[0], memories[p] - memories[0]);
+        std::printf("%s / %s: start-up %.3f x, memory %+.1f MiB, first frame %.3f x, "
+                    "RssAnon %+.1f MiB\n",
+                    programs[p], programs[0], maps[p] / maps[0], residents[p] - residents[0],
+                    frames[p] / frames[0], anonymous[p] - anonymous[0]);
     }
     xcb_disconnect(connection);
     return 0;

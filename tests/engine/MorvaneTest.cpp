@@ -310,6 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"FifteenDigits", u"123456789012345", 123456789012345.0},
         {"FifteenDigitsWithPoint", u"1234567.89012345", 1234567.89012345},
         {"FifteenDigitsSpaced", u"1 2 3 4 5 . 6 7 8 9 0 1 2 3 4 5", 12345.6789012345},
+        // The spaces after the point are not fraction digits.
+        {"FractionSpaced", u"1 2 . 5 5", 12.55},
+        {"SecondPointThenLongRest", u"2.5." + Repeated(u"9 ", 20), 2.5},
         {"SixteenDigits", u"1234567890123456", 1234567890123456.0},
         // Its 16 digits exceed a double's exact integers: one rounding of the digits and one
         // of the division would give 97998.17706322332.
