@@ -291,8 +291,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(browser));
         const auto& view = control<QTextBrowser>(*browser, QStringLiteral("WebBrowser"));
         QVERIFY(view.source().isLocalFile());
-        QVERIFY(!view.toPlainText().trimmed().isEmpty());
-        QVERIFY(!view.toPlainText().contains(QStringLiteral("readme.htm")));
+        // The guide itself, not the program's message that it is missing.
+        QCOMPARE(view.documentTitle(), QStringLiteral("Zirazez の使い方"));
         if (askable()) {
             QVERIFY(compositorShows([](const auto& windows) {
                 return findTitled(windows, QStringLiteral("Readme")) != nullptr;
