@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -98,8 +99,22 @@ inline QStringList atomNames(xcb_window_t window, const char* name)
     return names;
 }
 
-// A window manager that follows the desktop conventions is running on the server.
+// A window manager is running on the server: some client holds the root window's
+// substructure redirection, as only a window manager does, whether or not it follows the
+// desktop conventions.
 inline bool windowManagerRunning()
+{
+    if (!available())
+        return false;
+    xcb_connection_t* c = connection();
+    const auto attributes =
+        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root()), nullptr));
+    return attributes != nullptr &&
+           (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+}
+
+// The window manager follows the desktop conventions: it announces itself on the root window.
+inline bool conventionsFollowed()
 {
     return available() && !property(root(), "_NET_SUPPORTING_WM_CHECK").empty();
 }
@@ -114,9 +129,9 @@ inline QMargins frameExtents(xcb_window_t window)
     return {int(items[0]), int(items[2]), int(items[1]), int(items[3])};
 }
 
-// The window's rectangle on the screen: that of its outermost ancestor below the root window,
-// which is the window manager's frame once it has framed the window, else the window itself.
-inline QRect outerRect(xcb_window_t window)
+// The window's outermost ancestor below the root window: the window manager's frame once it
+// has framed the window, else the window itself.
+inline xcb_window_t frameWindow(xcb_window_t window)
 {
     xcb_connection_t* c = connection();
     const xcb_window_t rootWindow = root();
@@ -127,6 +142,14 @@ inline QRect outerRect(xcb_window_t window)
             break;
         outer = tree->parent;
     }
+    return outer;
+}
+
+// The window's rectangle on the screen: that of its frame window.
+inline QRect outerRect(xcb_window_t window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t outer = frameWindow(window);
     const auto geometry = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, outer), nullptr));
     if (geometry == nullptr)
         return {};
@@ -150,6 +173,44 @@ inline QRect clientRect(xcb_window_t window)
 inline std::vector<std::uint32_t> stacking()
 {
     return property(root(), "_NET_CLIENT_LIST_STACKING");
+}
+
+// The root window's children, frames among them, from the bottom of the stack to the top, as
+// the X server stacks them whatever the window manager announces.
+inline std::vector<xcb_window_t> rootChildren()
+{
+    xcb_connection_t* c = connection();
+    const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr));
+    if (tree == nullptr)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+// The window is drawn above the other one: its frame lies higher in the stack.
+inline bool stackedAbove(xcb_window_t window, xcb_window_t other)
+{
+    const std::vector<xcb_window_t> stack = rootChildren();
+    const auto upper = std::find(stack.begin(), stack.end(), frameWindow(window));
+    const auto lower = std::find(stack.begin(), stack.end(), frameWindow(other));
+    return upper != stack.end() && lower != stack.end() && upper > lower;
+}
+
+// The window is mapped and every ancestor with it: it can be seen on the screen.
+inline bool viewable(xcb_window_t window)
+{
+    xcb_connection_t* c = connection();
+    const auto attributes =
+        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// The window that holds the keyboard focus of the X server.
+inline xcb_window_t inputFocus()
+{
+    xcb_connection_t* c = connection();
+    const auto focus = reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return focus != nullptr ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 #else
