@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Forms.h"
 
-#include "runtime/Layout.h"
 #include "runtime/Services.h"
+#include "runtime/Twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>

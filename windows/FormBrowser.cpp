@@ -2,8 +2,10 @@
 #include "windows/FormBrowser.h"
 
 #include "runtime/Desktop.h"
-#include "runtime/Layout.h"
+#include "runtime/Fonts.h"
+#include "runtime/Placement.h"
 #include "runtime/Services.h"
+#include "runtime/Twips.h"
 #include "windows/FormMain.h"
 
 #include <QDesktopServices>

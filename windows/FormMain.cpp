@@ -3,9 +3,12 @@
 
 #include "conversions/Conversions.h"
 #include "engine/Morvane.h"
-#include "runtime/Layout.h"
+#include "runtime/Captions.h"
+#include "runtime/Fonts.h"
+#include "runtime/Placement.h"
 #include "runtime/Services.h"
 #include "runtime/Text.h"
+#include "runtime/Twips.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"
 

@@ -2,10 +2,13 @@
 #include "windows/FormVersion.h"
 
 #include "conversions/Conversions.h"
+#include "runtime/Captions.h"
 #include "runtime/Desktop.h"
-#include "runtime/Layout.h"
+#include "runtime/Fonts.h"
+#include "runtime/Placement.h"
 #include "runtime/Services.h"
 #include "runtime/Text.h"
+#include "runtime/Twips.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormMain.h"
 

@@ -3,8 +3,8 @@
 // test's own.
 
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
 #include "runtime/Services.h"
+#include "runtime/Twips.h"
 #include "tests/windows/TestServices.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "windows/FormBrowser.h"
 
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
+#include "runtime/Placement.h"
 #include "tests/windows/TestServices.h"
 #include "tests/windows/X11Window.h"
 #include "windows/FormMain.h"
@@ -20,12 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLayout>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -184,20 +182,17 @@ private slots:
     // The window manager is asked to give the window no task-bar button.
     void skipsTaskBar()
     {
-        if (QGuiApplication::platformName() != u"xcb")
+        if (!x11::builtWithXcb())
+            QSKIP("built without xcb, which sets no X11 window state: the window keeps its "
+                  "task-bar button");
+        if (!x11::available())
             QSKIP("the task-bar hint is an X11 window state");
-        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        if (xprop.isEmpty())
-            QSKIP("xprop is not installed");
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QProcess process;
-        process.start(xprop, {QStringLiteral("-id"), QString::number(browser.winId()),
-                              QStringLiteral("_NET_WM_STATE")});
-        QVERIFY(process.waitForFinished(10000));
-        const QString state = QString::fromLocal8Bit(process.readAllStandardOutput());
-        QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")), qPrintable(state));
+        const QStringList state = x11::atomNames(x11::window(browser), "_NET_WM_STATE");
+        QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+                 qPrintable(state.join(QLatin1Char(' '))));
     }
 
     void sizeFromCalculator_data()

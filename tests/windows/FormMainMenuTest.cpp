@@ -5,8 +5,8 @@
 
 #include "windows/FormMain.h"
 
+#include "runtime/Captions.h"
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
 #include "tests/windows/TestServices.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"

@@ -4,8 +4,8 @@
 
 #include "TestServices.h"
 
+#include "runtime/Captions.h"
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
 #include "windows/FormMain.h"
 
 #include <QAccessible>

@@ -6,8 +6,10 @@
 
 #include "windows/FormVersion.h"
 
+#include "runtime/Captions.h"
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
+#include "runtime/Placement.h"
+#include "runtime/Twips.h"
 #include "tests/windows/TestServices.h"
 #include "tests/windows/X11Window.h"
 #include "windows/FormBrowser.h"
@@ -168,14 +170,12 @@ private slots:
         FormMain& main = m_session->forms.show<FormMain>();
         FormVersion& version = m_session->forms.show<FormVersion>();
         QVERIFY(QTest::qWaitForWindowExposed(&version));
-#if ZIRAZEZ_TEST_XCB
         QCOMPARE(x11::property(x11::window(version), "WM_TRANSIENT_FOR"),
                  std::vector<std::uint32_t>{x11::window(main)});
         // The first type is the one the window manager goes by; others are fallbacks.
         const QStringList types = x11::atomNames(x11::window(version), "_NET_WM_WINDOW_TYPE");
         QVERIFY(!types.isEmpty());
         QCOMPARE(types.first(), QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"));
-#endif
     }
 
     void controlGeometry_data()

@@ -9,8 +9,8 @@
 
 #include "TestServices.h"
 
+#include "runtime/Captions.h"
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormMain.h"
 

@@ -5,8 +5,9 @@
 // fits its rectangle: the About window's labels, and the calculator's result line with the
 // texts a user gets from it.
 
+#include "runtime/Captions.h"
+#include "runtime/Fonts.h"
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
 #include "tests/windows/TestServices.h"
 #include "windows/FormMain.h"
 #include "windows/FormVersion.h"

@@ -10,7 +10,7 @@
 // runs it under several window managers (scripts/check-desktops.sh).
 
 #include "runtime/Forms.h"
-#include "runtime/Layout.h"
+#include "runtime/Placement.h"
 #include "tests/windows/TestServices.h"
 #include "tests/windows/X11Window.h"
 #include "windows/FormBrowser.h"
@@ -34,7 +34,7 @@ using zirazez::FormBrowser;
 using zirazez::FormMain;
 using zirazez::FormVersion;
 
-#if ZIRAZEZ_TEST_XCB
+#if ZIRAZEZ_HAVE_XCB
 
 namespace {
 
@@ -163,7 +163,7 @@ class WindowManagerTest : public QObject
 {
     Q_OBJECT
 
-#if ZIRAZEZ_TEST_XCB
+#if ZIRAZEZ_HAVE_XCB
 private slots:
     void init()
     {

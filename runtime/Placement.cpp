@@ -1,44 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Layout.h"
+#include "runtime/Placement.h"
 
-#include "runtime/Desktop.h"
+#include "runtime/X11.h"
 
 #include <QEvent>
-#include <QFontDatabase>
-#include <QLabel>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QScreen>
-#include <QStringList>
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace zirazez::runtime {
-
-QRect pixelRect(const Twips& twips)
-{
-    return {pixelsFromTwips(twips.left), pixelsFromTwips(twips.top), pixelsFromTwips(twips.width),
-            pixelsFromTwips(twips.height)};
-}
-
-void placeTwips(QWidget& widget, const Twips& twips)
-{
-    widget.setGeometry(pixelRect(twips));
-}
-
-QPoint positionTwips(const QWidget& widget)
-{
-    return {twipsFromPixels(widget.x()), twipsFromPixels(widget.y())};
-}
-
-void moveTwips(QWidget& widget, int left, int top)
-{
-    widget.move(pixelsFromTwips(left), pixelsFromTwips(top));
-}
 
 namespace {
 
@@ -138,7 +113,7 @@ private:
 
 QMargins frameMargins(const QWidget& window)
 {
-    const QMargins announced = windowManagerFrame(window);
+    const QMargins announced = x11::windowManagerFrame(window);
     if (!announced.isNull())
         return announced;
     const QWindow* handle = window.windowHandle();
@@ -155,7 +130,7 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess)
     // the guess.
     QMargins frame = frameMargins(window);
     if (frame.isNull())
-        frame = announcedFrame(window);
+        frame = x11::announcedFrame(window);
     if (frame.isNull())
         frame = guess;
     auto* placement = new FramePlacement(window, std::move(outer));
@@ -215,64 +190,6 @@ QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area)
     if (left >= area.left())
         return keptInside(QRect(QPoint(left, owner.top()), outer), area);
     return keptInside(centredOn(outer, owner), area);
-}
-
-namespace {
-
-// The dynamic property that keeps a label's caption exactly as it was set.
-constexpr char CaptionProperty[] = "caption";
-
-} // namespace
-
-QString labelCaption(const QLabel& label)
-{
-    return label.property(CaptionProperty).toString();
-}
-
-void setLabelCaption(QLabel& label, const QString& text)
-{
-    label.setProperty(CaptionProperty, text);
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    label.setText(shown);
-}
-
-namespace {
-
-// The first of the gothic faces, in the order of preference, that the system has. A font
-// that names more than one family makes Qt ask the system at once for the fallbacks of each
-// script it draws, which costs more than the rest of the window's start; a single installed
-// family leaves that to the rare character it lacks. With none of them installed, all are
-// named and Qt picks.
-const QStringList& gothicFamilies()
-{
-    static const QStringList families = [] {
-        const QStringList preferred{
-            QStringLiteral("ＭＳ Ｐゴシック"),  QStringLiteral("MS PGothic"),
-            QStringLiteral("IPAPGothic"),       QStringLiteral("IPAexGothic"),
-            QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
-        for (const QString& family : preferred) {
-            // Asks by every name of a face, not only the one listed in the desktop's
-            // language: under a Japanese locale IPA P Gothic is listed as "IPA Pゴシック".
-            if (QFontDatabase::hasFamily(family))
-                return QStringList{family};
-        }
-        return preferred + QStringList{QStringLiteral("Sans Serif")};
-    }();
-    return families;
-}
-
-} // namespace
-
-QFont gothicFont(double points, FontWeight weight)
-{
-    QFont font;
-    font.setFamilies(gothicFamilies());
-    font.setPointSizeF(points);
-    font.setWeight(weight == FontWeight::Bold ? QFont::Bold : QFont::Normal);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
 }
 
 } // namespace zirazez::runtime

@@ -1,55 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Geometry in twips, the placing of windows, label captions and the windows' fonts.
+// The placing of windows by their outer rectangle, the window manager's frame included.
 //
-// Positions and sizes are given in twips, 1/1440 inch: 15 twips make one device-independent
-// pixel, and Qt's high-DPI scaling maps those to the screen, so a layout stays crisp and
-// unclipped at any scaling.
+// A window is placed where its outer rectangle should go, and the client area is moved and
+// sized to fit inside the frame. The frame is learnt from the window manager: announced before
+// the window is mapped where it can tell, else taken from a guess and corrected once the
+// window has been framed.
 
-#include <QFont>
 #include <QMargins>
-#include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QString>
 
 #include <functional>
 
-class QLabel;
 class QWidget;
 
 namespace zirazez::runtime {
-
-inline constexpr int TwipsPerPixel = 15;
-
-constexpr int pixelsFromTwips(int twips)
-{
-    return (twips + (twips >= 0 ? TwipsPerPixel / 2 : -TwipsPerPixel / 2)) / TwipsPerPixel;
-}
-
-constexpr int twipsFromPixels(int pixels)
-{
-    return pixels * TwipsPerPixel;
-}
-
-// A rectangle in twips, in the parent's client coordinates.
-struct Twips
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-QRect pixelRect(const Twips& twips);
-
-// Places the widget at the rectangle, in its parent's client coordinates.
-void placeTwips(QWidget& widget, const Twips& twips);
-
-// The widget's left and top, in twips; and moving it there.
-QPoint positionTwips(const QWidget& widget);
-void moveTwips(QWidget& widget, int left, int top);
 
 // The widths of the window's frame, as far as they are known: none before the window manager
 // has framed the window or announced its frame, and none for a window without a frame.
@@ -86,20 +53,5 @@ QRect keptInside(const QRect& rect, const QRect& area);
 // where the area has room, else to the left, both with the owner's top; where neither side
 // has room, centred on the owner. The result is always kept wholly inside the area.
 QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area);
-
-// A label's caption exactly as it was set; and setting it. The label shows the caption as
-// plain text, each carriage return, alone or before a line feed, starting a new line, while
-// the caption itself keeps every character.
-QString labelCaption(const QLabel& label);
-void setLabelCaption(QLabel& label, const QString& text);
-
-enum class FontWeight { Normal, Bold };
-
-// The windows' Japanese proportional gothic face, at the size in points: the layout's own face
-// where the system has it, then its metric-compatible free counterpart, then any Japanese
-// sans-serif face. A face is found by any of its names, the English one included, whatever
-// the language of the desktop, as the font system lists each face under the name in the
-// desktop's language.
-QFont gothicFont(double points, FontWeight weight = FontWeight::Normal);
 
 } // namespace zirazez::runtime

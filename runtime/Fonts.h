@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The windows' font.
+//
+// Every window draws in the layout's Japanese proportional gothic face. Where the system lacks
+// it, the metric-compatible free counterpart stands in, then any Japanese sans-serif face, so
+// that the captions keep their widths as nearly as the installed fonts allow.
+
+#include <QFont>
+
+namespace zirazez::runtime {
+
+enum class FontWeight { Normal, Bold };
+
+// The windows' Japanese proportional gothic face, at the size in points: the layout's own face
+// where the system has it, then its metric-compatible free counterpart, then any Japanese
+// sans-serif face. A face is found by any of its names, the English one included, whatever
+// the language of the desktop, as the font system lists each face under the name in the
+// desktop's language.
+QFont gothicFont(double points, FontWeight weight = FontWeight::Normal);
+
+} // namespace zirazez::runtime

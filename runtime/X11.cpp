@@ -1,0 +1,381 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/X11.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#if ZIRAZEZ_HAVE_XCB && QT_CONFIG(xcb)
+
+#include <xcb/xcb.h>
+
+namespace zirazez::runtime::x11 {
+
+namespace {
+
+// xcb's replies are allocated with malloc and freed by their receiver: a reply is held in a
+// pointer that frees it.
+struct Free
+{
+    void operator()(void* raw) const { std::free(raw); }
+};
+
+template <class T>
+using Reply = std::unique_ptr<T, Free>;
+
+template <class T>
+Reply<T> reply(T* raw)
+{
+    return Reply<T>(raw);
+}
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Frame widths in the X server's pixels as widths in the window's own pixels, rounded up, so
+// that a window placed by them lies inside an area whatever Qt's scaling.
+QMargins fromServerPixels(const QMargins& extents, const QWidget& window)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    const auto width = [ratio](int pixels) { return int(std::ceil(pixels / ratio)); };
+    return {width(extents.left()), width(extents.top()), width(extents.right()),
+            width(extents.bottom())};
+}
+
+// Frame widths from the items of _NET_FRAME_EXTENTS: left, right, top, bottom.
+QMargins extentsFromItems(const std::vector<std::uint32_t>& items)
+{
+    if (items.size() != 4)
+        return {};
+    return {int(items[0]), int(items[2]), int(items[1]), int(items[3])};
+}
+
+bool listedAsSupported(xcb_atom_t wanted)
+{
+    if (wanted == XCB_ATOM_NONE)
+        return false;
+    const std::vector<std::uint32_t> atoms = property(root(), "_NET_SUPPORTED", 4096);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+}
+
+} // namespace
+
+bool builtWithXcb()
+{
+    return true;
+}
+
+bool available()
+{
+    return connection() != nullptr;
+}
+
+Window root()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_WINDOW_NONE;
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+Window window(const QWidget& widget)
+{
+    return static_cast<xcb_window_t>(widget.winId());
+}
+
+Atom atom(const char* name)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_ATOM_NONE;
+    const auto answer = reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr));
+    return answer != nullptr ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QString atomName(Atom value)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    const auto answer = reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, value), nullptr));
+    if (answer == nullptr)
+        return {};
+    return QString::fromLatin1(xcb_get_atom_name_name(answer.get()),
+                               xcb_get_atom_name_name_length(answer.get()));
+}
+
+std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr || name == XCB_ATOM_NONE)
+        return {};
+    const auto answer = reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, count), nullptr));
+    if (answer == nullptr || answer->format != 32)
+        return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(answer.get()));
+    return {items, items + xcb_get_property_value_length(answer.get()) / 4};
+}
+
+std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count)
+{
+    return property(window, atom(name), count);
+}
+
+QStringList atomNames(Window window, const char* name)
+{
+    QStringList names;
+    for (std::uint32_t item : property(window, name))
+        names.append(atomName(item));
+    return names;
+}
+
+void appendAtom(Window window, const char* name, const char* value)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return;
+    const xcb_atom_t property = atom(name);
+    const xcb_atom_t item = atom(value);
+    if (property == XCB_ATOM_NONE || item == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_ATOM, 32, 1, &item);
+    xcb_flush(c);
+}
+
+void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t, 5>& data)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(c, 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+bool supported(const char* name)
+{
+    return listedAsSupported(atom(name));
+}
+
+bool windowManagerRunning()
+{
+    return available() && !property(root(), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+QMargins frameExtents(Window window)
+{
+    return extentsFromItems(property(window, "_NET_FRAME_EXTENTS", 4));
+}
+
+Window frameWindow(Window window)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t rootWindow = root();
+    xcb_window_t outer = window;
+    for (;;) {
+        const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, outer), nullptr));
+        if (tree == nullptr || tree->parent == rootWindow || tree->parent == XCB_WINDOW_NONE)
+            break;
+        outer = tree->parent;
+    }
+    return outer;
+}
+
+QRect geometry(Window window)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    const auto answer = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (answer == nullptr)
+        return {};
+    const int border = answer->border_width;
+    return {answer->x, answer->y, answer->width + 2 * border, answer->height + 2 * border};
+}
+
+QRect outerRect(Window window)
+{
+    return available() ? geometry(frameWindow(window)) : QRect();
+}
+
+QRect clientRect(Window window)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    const auto size = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    const auto place = reply(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, root(), 0, 0), nullptr));
+    if (size == nullptr || place == nullptr)
+        return {};
+    return {place->dst_x, place->dst_y, size->width, size->height};
+}
+
+void skipTaskBar(QWidget& window)
+{
+    if (available())
+        appendAtom(x11::window(window), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+}
+
+QMargins windowManagerFrame(const QWidget& window)
+{
+    if (!available() || window.windowHandle() == nullptr)
+        return {};
+    const QMargins extents =
+        frameExtents(static_cast<xcb_window_t>(window.windowHandle()->winId()));
+    return extents.isNull() ? QMargins() : fromServerPixels(extents, window);
+}
+
+QMargins announcedFrame(QWidget& window)
+{
+    if (!available())
+        return {};
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    if (!listedAsSupported(request))
+        return {};
+
+    const xcb_window_t id = x11::window(window);
+    sendClientMessage(id, request);
+    // The window manager answers at once as a rule, within a millisecond; the property is read
+    // again every half millisecond, so that the start waits no longer than the answer takes. A
+    // busy window manager is given a fifth of a second, after which the window is placed by a
+    // guess and corrected once it is framed.
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        const std::vector<std::uint32_t> items = property(id, extents, 4);
+        if (items.size() == 4)
+            return fromServerPixels(extentsFromItems(items), window);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return {};
+}
+
+} // namespace zirazez::runtime::x11
+
+#else
+
+// Without xcb nothing is asked of the X server.
+
+namespace zirazez::runtime::x11 {
+
+bool builtWithXcb()
+{
+    return false;
+}
+
+bool available()
+{
+    return false;
+}
+
+Window root()
+{
+    return 0;
+}
+
+Window window(const QWidget& widget)
+{
+    return static_cast<Window>(widget.winId());
+}
+
+Atom atom(const char*)
+{
+    return 0;
+}
+
+QString atomName(Atom)
+{
+    return {};
+}
+
+std::vector<std::uint32_t> property(Window, Atom, std::uint32_t)
+{
+    return {};
+}
+
+std::vector<std::uint32_t> property(Window, const char*, std::uint32_t)
+{
+    return {};
+}
+
+QStringList atomNames(Window, const char*)
+{
+    return {};
+}
+
+void appendAtom(Window, const char*, const char*) {}
+
+void sendClientMessage(Window, Atom, const std::array<std::uint32_t, 5>&) {}
+
+bool supported(const char*)
+{
+    return false;
+}
+
+bool windowManagerRunning()
+{
+    return false;
+}
+
+QMargins frameExtents(Window)
+{
+    return {};
+}
+
+Window frameWindow(Window)
+{
+    return 0;
+}
+
+QRect geometry(Window)
+{
+    return {};
+}
+
+QRect outerRect(Window)
+{
+    return {};
+}
+
+QRect clientRect(Window)
+{
+    return {};
+}
+
+void skipTaskBar(QWidget&) {}
+
+QMargins windowManagerFrame(const QWidget&)
+{
+    return {};
+}
+
+QMargins announcedFrame(QWidget&)
+{
+    return {};
+}
+
+} // namespace zirazez::runtime::x11
+
+#endif
