@@ -126,12 +126,27 @@ start_wm() {
         </dev/null >"$work/wm.log" 2>&1 &
     wm_pid=$!
     # Bounded: a window manager that has not taken the screen in 20 s counts as failed.
+    local ready=0
     for _ in $(seq 400); do
-        wm_ready && return 0
+        wm_ready && { ready=1; break; }
         kill -0 "$wm_pid" 2>/dev/null || break
         sleep 0.05
     done
-    wm_ready
+    [ "$ready" -eq 1 ] || return 1
+    # A panel that the window manager shows (icewm's task bar) shrinks the work area once it is
+    # up: the screen counts as taken once the work area has stayed the same for a moment.
+    local last=none now same=0
+    for _ in $(seq 60); do
+        now=$(xprop -root _NET_WORKAREA 2>/dev/null || true)
+        if [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 6 ] && break
+        else
+            same=0
+            last=$now
+        fi
+        sleep 0.05
+    done
 }
 
 # Servers started at the same moment can race for one display number, and the loser may

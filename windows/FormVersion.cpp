@@ -5,6 +5,7 @@
 #include "runtime/Captions.h"
 #include "runtime/Desktop.h"
 #include "runtime/Fonts.h"
+#include "runtime/InCharge.h"
 #include "runtime/Placement.h"
 #include "runtime/Services.h"
 #include "runtime/Text.h"
@@ -229,8 +230,11 @@ void FormVersion::load()
 {
     FormMain& main = forms().get<FormMain>();
     runtime::setTransientFor(*this, main);
+    FormBrowser& browser = forms().get<FormBrowser>();
+    // In charge of both while open, as a modal dialog is: it keeps the keyboard and stays above.
+    runtime::keepInCharge(*this, {&main, &browser});
     main.setEnabled(false);
-    forms().get<FormBrowser>().setEnabled(false);
+    browser.setEnabled(false);
 
     const QIcon icon = main.windowIcon();
     setWindowIcon(icon);
