@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace zirazez::runtime {
 
@@ -53,9 +54,12 @@ protected:
         // only the native window).
         const bool activated = event->type() == QEvent::WindowActivate;
         const bool clicked = event->type() == QEvent::MouseButtonPress && watched->isWindowType();
-        if ((activated || clicked) && !m_done && !m_pending) {
-            m_pending = true;
-            QMetaObject::invokeMethod(this, &InCharge::takeCharge, Qt::QueuedConnection);
+        if ((activated || clicked) && !m_done) {
+            m_clicked = m_clicked || clicked;
+            if (!m_pending) {
+                m_pending = true;
+                QMetaObject::invokeMethod(this, &InCharge::takeCharge, Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -66,12 +70,15 @@ private:
         // Handled once the activation has run its course; a window hidden meanwhile has no
         // more charge.
         m_pending = false;
+        const bool clicked = std::exchange(m_clicked, false);
         if (m_done || !m_window.isVisible())
             return;
+        // A click counts whatever Qt takes for the active window: where the keyboard follows
+        // the pointer, it would go to the clicked window, which Qt does not count as active.
         const bool otherActive = std::any_of(m_others.begin(), m_others.end(), [](QWidget* w) {
             return w != nullptr && w->isActiveWindow();
         });
-        if (!otherActive && m_window.isActiveWindow())
+        if (!clicked && !otherActive && m_window.isActiveWindow())
             return;
         // Iconified, as the X server tells at once, before Qt may have heard of it.
         if (m_window.isMinimized() || (x11::available() && !x11::viewable(x11::window(m_window))))
@@ -121,6 +128,7 @@ private:
     QList<QPointer<QWidget>> m_others;
     QPointer<QWidget> m_ownerFocus;
     bool m_pending = false;
+    bool m_clicked = false;
     bool m_done = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace zirazez::runtime {
@@ -57,16 +58,22 @@ bool near(const QPoint& one, const QPoint& other)
     return (one - other).manhattanLength() <= 2;
 }
 
+bool nearSize(const QSize& one, const QSize& other)
+{
+    return std::abs(one.width() - other.width()) <= 1 &&
+           std::abs(one.height() - other.height()) <= 1;
+}
+
 // Where the window's client area stands, in the window's own pixels: as the X server has it
-// where it can be asked (Qt takes a position asked for to be the one granted), else as Qt has
-// it.
-QPoint clientPosition(const QWidget& window)
+// where it can be asked (Qt takes a place asked for to be the one granted), else as Qt has it.
+QRect clientArea(const QWidget& window)
 {
     const QRect client = x11::clientRect(x11::window(window));
     if (client.isNull())
-        return window.geometry().topLeft();
+        return window.geometry();
     const qreal ratio = window.devicePixelRatioF();
-    return {qRound(client.left() / ratio), qRound(client.top() / ratio)};
+    return {qRound(client.left() / ratio), qRound(client.top() / ratio),
+            qRound(client.width() / ratio), qRound(client.height() / ratio)};
 }
 
 // Places a window for the frame it is taken to have, and again for its real frame once the
@@ -147,10 +154,15 @@ private:
             finish();
             return;
         }
-        const QPoint position = clientPosition(m_window);
-        const bool placed = near(position, m_clientPosition);
-        // Where the window was put before: the request to move it has not been carried out.
-        const bool passedOver = !placed && near(position, m_earlierPosition);
+        const QRect area = clientArea(m_window);
+        const bool placed =
+            near(area.topLeft(), m_clientPosition) && nearSize(area.size(), m_clientSize);
+        // Where or as large as the window was put before: the request to place it has not
+        // been carried out, or not yet.
+        const bool passedOver =
+            !placed &&
+            (near(area.topLeft(), m_clientPosition) || near(area.topLeft(), m_earlierPosition)) &&
+            (nearSize(area.size(), m_clientSize) || nearSize(area.size(), m_earlierSize));
         const std::optional<QMargins> frame = knownFrame(m_window);
         if (!placed && !passedOver) {
             // Moved away from its place by someone else: left where it is.

@@ -290,7 +290,13 @@ Window inputFocus()
     if (c == nullptr)
         return XCB_WINDOW_NONE;
     const auto focus = reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    return focus != nullptr ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    if (focus == nullptr)
+        return XCB_WINDOW_NONE;
+    if (focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT)
+        return focus->focus;
+    // The keyboard follows the pointer: it reaches the top-level window under it.
+    const auto pointer = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, root()), nullptr));
+    return pointer != nullptr ? pointer->child : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 std::optional<QMargins> reportedFrame(const QWidget& window)

@@ -104,7 +104,9 @@ bool viewable(Window window);
 // Maps the window: for a window the window manager has iconified, a request to restore it.
 void mapWindow(Window window);
 
-// The window that holds the X server's keyboard focus; none when none does.
+// The window that holds the X server's keyboard focus; none when none does. Where the focus
+// follows the pointer (a window manager that leaves it at PointerRoot, as twm does), the
+// top-level window under the pointer, which is the frame window of a framed window.
 Window inputFocus();
 
 // The widths of the frame that the window manager has put around the window, in the window's

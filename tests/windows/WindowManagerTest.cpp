@@ -245,8 +245,9 @@ private slots:
         QVERIFY2(off() <= tolerance, qPrintable(describe(visibleOuter(main))));
     }
 
-    // What Qt takes for a window's frame is what the window manager put around it.
-    void frameKnownToQt_data()
+    // What the program takes for a window's outer rectangle is the frame window that the
+    // window manager put around it, invisible borders included.
+    void frameKnownToProgram_data()
     {
         QTest::addColumn<Window>("window");
 
@@ -255,29 +256,29 @@ private slots:
         QTest::newRow("Readme") << Window::Readme;
     }
 
-    void frameKnownToQt()
+    void frameKnownToProgram()
     {
         QFETCH(Window, window);
-        if (!x11::followsConventions())
-            QSKIP("no window manager that announces its frames runs on this X server");
+        if (!x11::windowManagerRunning())
+            QSKIP(NoWindowManager);
 
         QWidget* shown = showWindow(window);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QVERIFY(waitForFrame(*shown));
         const qreal ratio = shown->devicePixelRatio();
+        const auto known = [&] { return zirazez::runtime::outerGeometry(*shown); };
         const auto mismatch = [&] {
-            const QRect qt = shown->frameGeometry();
-            const QRect server = visibleOuter(*shown);
-            const QRect scaled(qt.topLeft() * ratio, qt.size() * ratio);
+            const QRect server = x11::outerRect(x11::window(*shown));
+            const QRect scaled(known().topLeft() * ratio, known().size() * ratio);
             return std::max({std::abs(scaled.left() - server.left()),
                              std::abs(scaled.top() - server.top()),
                              std::abs(scaled.right() - server.right()),
                              std::abs(scaled.bottom() - server.bottom())});
         };
-        // At a scaling of 2 a frame one pixel wide is half a pixel of Qt's.
+        // At a scaling of 2 a frame one pixel wide is half a pixel of the program's.
         QTRY_VERIFY2(mismatch() <= int(ratio) + 1,
-                     qPrintable(describe(shown->frameGeometry()) + QStringLiteral(" against ") +
-                                describe(visibleOuter(*shown))));
+                     qPrintable(describe(known()) + QStringLiteral(" against ") +
+                                describe(x11::outerRect(x11::window(*shown)))));
     }
 
     void titleBarButtons_data()
@@ -455,8 +456,14 @@ private slots:
         version.showMinimized();
         QTest::qWait(300);
 
-        const QRect client = x11::clientRect(x11::window(main));
-        QVERIFY(clickAt(client.center()));
+        if (x11::viewable(x11::window(main))) {
+            QVERIFY(clickAt(x11::clientRect(x11::window(main)).center()));
+        } else {
+            // The window manager iconified the calculator with its dialog (openbox does): it
+            // is activated as a task bar does.
+            QVERIFY(
+                xdotool({QStringLiteral("windowactivate"), QString::number(x11::window(main))}));
+        }
         QTRY_VERIFY(x11::viewable(x11::window(version)));
         QTRY_VERIFY(x11::stackedAbove(x11::window(version), x11::window(main)));
         QTRY_VERIFY(hasInputFocus(version));
