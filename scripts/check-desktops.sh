@@ -27,13 +27,19 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+build=$(cd "$build" && pwd)
 start=$SECONDS
 for wm in "${wms[@]}"; do
+    # ctest records each run in the folder it runs in: each window manager's run gets a folder
+    # of its own that names the build's window tests, so that the runs side by side do not
+    # write over each other's records.
+    mkdir "$logs/$wm"
+    echo "subdirs(\"$build/tests/windows\")" >"$logs/$wm/CTestTestfile.cmake"
     # A run that hangs is ended after three minutes; the tests bound their own waits far below.
     (
         begun=$SECONDS
         QT_QPA_PLATFORM=xcb timeout -k 10 180 bash scripts/with-x.sh --wm "$wm" -- \
-            ctest --test-dir "$build" -L desktop --output-on-failure --timeout 120 \
+            ctest --test-dir "$logs/$wm" -L desktop --output-on-failure --timeout 120 \
             >"$logs/$wm.log" 2>&1
         echo "$? $((SECONDS - begun))" >"$logs/$wm.status"
     ) &
