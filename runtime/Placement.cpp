@@ -106,6 +106,7 @@ public:
         const QSize client = (outer.size() - frameSize(frame)).expandedTo(QSize(1, 1));
         m_earlierPosition = m_clientPosition;
         m_earlierSize = m_clientSize;
+        m_steadySince = -1;
         m_clientPosition = outer.topLeft() + QPoint(frame.left(), frame.top());
         m_clientSize = client;
         // The client area is placed, not the frame: Qt reads a frame position by the frame
@@ -149,8 +150,14 @@ private:
                 finish();
             return;
         }
-        // Resized by someone else, the user or the window system: left at its size.
-        if (m_window.size() != m_clientSize && m_window.size() != m_earlierSize) {
+        // Moved or resized by someone else, the user, the program or the window system: left
+        // where it is. Qt has the place that was asked for last, or the one the window system
+        // reported last.
+        const QRect asked = m_window.geometry();
+        const bool ours =
+            (near(asked.topLeft(), m_clientPosition) || near(asked.topLeft(), m_earlierPosition)) &&
+            (nearSize(asked.size(), m_clientSize) || nearSize(asked.size(), m_earlierSize));
+        if (!ours) {
             finish();
             return;
         }
@@ -174,7 +181,13 @@ private:
         } else if (*frame != m_frame) {
             apply(*frame);
         } else if (placed) {
-            finish();
+            // A window manager may still change the frame once it has reported one (fluxbox
+            // adds the handle of a window that can be resized): the window is watched until
+            // both have stayed the same for a moment.
+            if (m_steadySince < 0)
+                m_steadySince = m_watched.elapsed();
+            else if (m_watched.elapsed() - m_steadySince >= SteadyMilliseconds)
+                finish();
         } else if (++m_retries <= MaxRetries) {
             apply(*frame);
         } else {
@@ -190,6 +203,7 @@ private:
     }
 
     static constexpr int MaxRetries = 20;
+    static constexpr qint64 SteadyMilliseconds = 150;
 
     QWidget& m_window;
     OuterPlacement m_outer;
@@ -201,6 +215,7 @@ private:
     QTimer m_look;
     QElapsedTimer m_watched;
     int m_retries = 0;
+    qint64 m_steadySince = -1;
     bool m_checkPending = false;
     bool m_done = false;
 };
