@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Measures how fast programs start: runs each program in turn, RUNS times, and times each
-// run from just before it is started until the X server maps its first top-level window; one
+// run from just before it is started until the X server maps its first top-level window (inside
+// the window manager's frame, where one runs); one
 // second after the map it reads the program's resident memory, then ends it. The watcher is
 // an X client of its own that is told of every map on the root window, so it adds no
 // polling delay to what it measures.
@@ -53,17 +54,33 @@ std::optional<double> residentMiB(pid_t pid)
     return std::nullopt;
 }
 
-// Waits for the map of a top-level window that is not a popup; false after the timeout.
+// Waits for the map of a top-level window that is not a popup; false after the timeout. Each
+// window created on the root window that is not a popup is watched for its own map: a window
+// manager maps the program's window inside a frame of its own, which some window managers
+// (fluxbox, icewm) make a popup for the X server, so the frame's map would not count.
 bool waitForMap(xcb_connection_t* connection, xcb_window_t root, Clock::time_point deadline)
 {
     const int fd = xcb_get_file_descriptor(connection);
+    // Only windows created since the start count: the events of earlier runs' windows may still
+    // be arriving.
+    std::vector<xcb_window_t> created;
     while (Clock::now() < deadline) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+            const auto type = event->response_type & 0x7f;
             bool found = false;
-            if (mapped) {
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                if (create->parent == root && !create->override_redirect) {
+                    created.push_back(create->window);
+                    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                    xcb_change_window_attributes(connection, create->window, XCB_CW_EVENT_MASK,
+                                                 &mask);
+                    xcb_flush(connection);
+                }
+            } else if (type == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                found = map->event == root && !map->override_redirect;
+                found = map->event == map->window && !map->override_redirect &&
+                        std::find(created.begin(), created.end(), map->window) != created.end();
             }
             std::free(event);
             if (found)
@@ -87,6 +104,9 @@ std::optional<Sample> runOnce(xcb_connection_t* connection, xcb_window_t root, c
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // What earlier runs left in the queue is not this run's.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+        std::free(event);
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
