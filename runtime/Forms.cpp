@@ -2,7 +2,6 @@
 #include "runtime/Forms.h"
 
 #include "runtime/Services.h"
-#include "runtime/Twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,11 +29,6 @@ Form::~Form() = default;
 Services& Form::services() const
 {
     return m_forms.services();
-}
-
-void Form::setFixedClientSizeTwips(int width, int height)
-{
-    setFixedSize(pixelsFromTwips(width), pixelsFromTwips(height));
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

@@ -51,9 +51,6 @@ public:
     QAbstractButton* defaultButton() const { return m_defaultButton; }
     QAbstractButton* cancelButton() const { return m_cancelButton; }
 
-    // The client area's size, in twips. Fixes the size, so the user cannot resize the window.
-    void setFixedClientSizeTwips(int width, int height);
-
 signals:
     // After each change of the window's size.
     void resized();

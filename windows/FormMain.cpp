@@ -4,6 +4,7 @@
 #include "conversions/Conversions.h"
 #include "engine/Morvane.h"
 #include "runtime/Captions.h"
+#include "runtime/Controls.h"
 #include "runtime/Fonts.h"
 #include "runtime/Placement.h"
 #include "runtime/Services.h"
@@ -39,25 +40,14 @@ namespace zirazez {
 
 namespace {
 
+using runtime::Control;
+using runtime::Font;
 using runtime::FontWeight;
-using runtime::Twips;
+using runtime::Kind;
+using runtime::NoIndex;
+using runtime::TabStop;
 
-struct Control;
-
-// How a row of the layout makes its control: the widget of that kind in the parent, set up
-// as the row says, and made the window's default or cancel button where it is one.
-using Kind = QWidget* (*)(runtime::Form& window, QWidget& parent, const Control& row);
-
-enum class TabStop { No, Yes };
-
-// A face of the gothic family at a size and weight; 0 points stands for the window's font.
-struct Font
-{
-    double points = 0;
-    FontWeight weight = FontWeight::Normal;
-};
-
-constexpr Font Default{};
+constexpr Font Default = runtime::WindowFont;
 constexpr Font Keys{11.25};
 constexpr Font Bold12{12, FontWeight::Bold};
 constexpr Font Frame8{8.25};
@@ -66,52 +56,9 @@ constexpr Font Memory{9.75};
 // The window's own font, used by the formula box and the memory label.
 constexpr double WindowFontPoints = 9;
 
-constexpr int NoIndex = -1;
-
-// A label's ground: its own colour, or the system's.
-constexpr QRgb SystemGround = 0;
+// The labels' own grounds.
 constexpr QRgb LightCyan = qRgb(216, 254, 254);
 constexpr QRgb White = qRgb(255, 255, 255);
-
-// What a control's Click runs: one of the window's commands, given the control's index when
-// the control is an element of a control array.
-struct Command
-{
-    constexpr Command() = default;
-    constexpr Command(void (FormMain::*click)()) : click(click) {}
-    constexpr Command(void (FormMain::*arrayClick)(int)) : arrayClick(arrayClick) {}
-
-    explicit operator bool() const { return click != nullptr || arrayClick != nullptr; }
-    void run(FormMain& window, int index) const
-    {
-        if (click != nullptr)
-            (window.*click)();
-        else
-            (window.*arrayClick)(index);
-    }
-
-    void (FormMain::*click)() = nullptr;
-    void (FormMain::*arrayClick)(int) = nullptr;
-};
-
-// One control as the layout describes it: its name (with the element's index for a control
-// array), its kind, the control it sits in (the window's client area when none is named), its
-// rectangle in twips counted from there, and the command its Click runs.
-struct Control
-{
-    QStringView name;
-    int index;
-    Kind kind;
-    QStringView parent;
-    Twips rect;
-    QStringView caption;
-    Font font;
-    int tabIndex;
-    TabStop tabStop;
-    QRgb ground;
-    QStringView toolTip;
-    Command command;
-};
 
 // The client area, below the menu bar.
 constexpr int ClientWidthTwips = 4215;
@@ -200,46 +147,6 @@ QAccessibleInterface* captionLabelAccessible(const QString& className, QObject* 
     return label == nullptr ? nullptr : new CaptionLabelAccessible(label);
 }
 
-QString controlName(const Control& control)
-{
-    QString name = control.name.toString();
-    if (control.index != NoIndex)
-        name += QString::number(control.index);
-    return name;
-}
-
-// The fonts of the controls, each size made once and shared by the controls that use it.
-class Fonts
-{
-public:
-    explicit Fonts(QFont windowFont) : m_windowFont(std::move(windowFont)) {}
-
-    QFont get(const Font& font)
-    {
-        if (font.points == 0)
-            return m_windowFont;
-        for (const auto& [wanted, made] : m_made) {
-            if (wanted.points == font.points && wanted.weight == font.weight)
-                return made;
-        }
-        return m_made.emplace_back(font, runtime::gothicFont(font.points, font.weight)).second;
-    }
-
-private:
-    QFont m_windowFont;
-    std::vector<std::pair<Font, QFont>> m_made;
-};
-
-void fixBackground(QLabel& label, QRgb background)
-{
-    // The label keeps dark text on its own light ground, whatever the desktop's colours.
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::Window, QColor(background));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label.setPalette(palette);
-    label.setAutoFillBackground(true);
-}
-
 // Removes the last character as the user sees it: a surrogate pair is one character, as is
 // a line break, which the text box keeps as a single "\n".
 QString withoutLastCharacter(const QString& text)
@@ -262,73 +169,30 @@ QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
     return box;
 }
 
-QWidget* makeLabel(runtime::Form&, QWidget& parent, const Control& row)
+QWidget* makeBoxedLabel(runtime::Form&, QWidget& parent, const Control& row)
 {
     auto* label = new CaptionLabel(&parent);
     runtime::setLabelCaption(*label, row.caption.toString());
-    if (row.ground != SystemGround)
-        fixBackground(*label, row.ground);
     return label;
-}
-
-QPushButton* makePushButton(QWidget& parent, const Control& row)
-{
-    auto* button = new QPushButton(row.caption.toString(), &parent);
-    // A click gives a button the focus for a moment; only the tab stops take it from the
-    // keyboard.
-    button->setFocusPolicy(row.tabStop == TabStop::Yes ? Qt::StrongFocus : Qt::ClickFocus);
-    return button;
-}
-
-QWidget* makeButton(runtime::Form&, QWidget& parent, const Control& row)
-{
-    return makePushButton(parent, row);
-}
-
-QWidget* makeDefaultButton(runtime::Form& window, QWidget& parent, const Control& row)
-{
-    QPushButton* button = makePushButton(parent, row);
-    window.setDefaultButton(button);
-    button->setDefault(true);
-    return button;
-}
-
-QWidget* makeCancelButton(runtime::Form& window, QWidget& parent, const Control& row)
-{
-    QPushButton* button = makePushButton(parent, row);
-    window.setCancelButton(button);
-    return button;
 }
 
 QWidget* makePicture(runtime::Form&, QWidget& parent, const Control& row)
 {
-    QPushButton* button = makePushButton(parent, row);
+    QPushButton* button = runtime::makePushButton(parent, row);
     button->setIcon(QIcon(QPixmap(up_arrow_xpm)));
     button->setIconSize(ArrowSize);
     return button;
 }
 
-QWidget* makeFrame(runtime::Form&, QWidget& parent, const Control& row)
-{
-    return new QGroupBox(row.caption.toString(), &parent);
-}
-
+// The calculator's own kinds of control, beside the common ones: the formula box, the boxed
+// labels of the result and the memory, and the button with the up arrow.
 constexpr Kind TextBox = &makeTextBox;
-constexpr Kind Label = &makeLabel;
-constexpr Kind Button = &makeButton;
-constexpr Kind DefaultButton = &makeDefaultButton;
-constexpr Kind CancelButton = &makeCancelButton;
+constexpr Kind BoxedLabel = &makeBoxedLabel;
 constexpr Kind Picture = &makePicture;
-constexpr Kind Frame = &makeFrame;
-
-// The control of that name among the ones the layout has built.
-template <class T>
-T* built(const QWidget& client, const QString& name)
-{
-    T* found = client.findChild<T*>(name);
-    Q_ASSERT(found != nullptr);
-    return found;
-}
+using runtime::Button;
+using runtime::CancelButton;
+using runtime::DefaultButton;
+using runtime::Frame;
 
 // The commands of CmdMemory(0) to CmdMemory(3), by the index their Click receives.
 enum class MemoryCommand { MC = 0, MR = 1, MS = 2, MPlus = 3 /* M＋ */ };
@@ -359,7 +223,7 @@ FormMain::FormMain(runtime::Forms& forms) : Form(forms)
     auto* menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
     auto* client = new QWidget(this);
-    client->setFixedSize(runtime::pixelRect({0, 0, ClientWidthTwips, ClientHeightTwips}).size());
+    runtime::fixClientSize(*client, ClientWidthTwips, ClientHeightTwips);
     layout->addWidget(client);
 
     buildControls(*client);
@@ -375,86 +239,59 @@ void FormMain::buildControls(QWidget& client)
     constexpr QStringView InFrame = u"FrameMemory";
     constexpr TabStop Stop = TabStop::Yes;
     constexpr TabStop NoStop = TabStop::No;
-    constexpr QRgb System = SystemGround;
-    constexpr Command None{};
+    constexpr QRgb System = runtime::SystemGround;
+    constexpr runtime::Command None = nullptr;
     using F = FormMain;
+    using runtime::click;
 
     // clang-format off
     static constexpr Control Layout[] = {
-        // name         index    kind           parent    {left,  top, width, height} caption          font    tab stop    ground     tool tip                    command
-        {u"TxtInput",   NoIndex, TextBox,       InWindow, { 120,    0, 3975,  735}, {},              Default,  0, Stop,   System,    u"数式を入力します",       None},
-        {u"LblOutput",  NoIndex, Label,         InWindow, { 120,  840, 3015,  375}, u"Label OutPut", Bold12,   2, NoStop, LightCyan, u"計算結果を表示します",   None},
-        {u"CmdUp",      NoIndex, Picture,       InWindow, {3240,  840,  855,  375}, {},              Default, 30, NoStop, System,    u"計算結果をコピーします", &F::CmdUp_Click},
-        {u"CmdBS",      NoIndex, Button,        InWindow, { 120, 1320,  615,  375}, u"BS",           Keys,    23, NoStop, System,    u"バックスペース",         &F::CmdBS_Click},
-        {u"CmdString",  17,      Button,        InWindow, { 840, 1320,  615,  375}, u"(",            Keys,    20, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  18,      Button,        InWindow, {1560, 1320,  615,  375}, u")",            Keys,    21, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  16,      Button,        InWindow, {2400, 1320,  735,  375}, u"^",            Bold12,  19, NoStop, System,    u"べき乗",                 &F::CmdString_Click},
-        {u"CmdClear",   NoIndex, CancelButton,  InWindow, {3240, 1320,  855,  855}, u"C",            Bold12,  22, NoStop, System,    {},                        &F::CmdClear_Click},
-        {u"CmdString",  7,       Button,        InWindow, { 120, 1800,  615,  375}, u"7",            Keys,    10, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  8,       Button,        InWindow, { 840, 1800,  615,  375}, u"8",            Keys,    11, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  9,       Button,        InWindow, {1560, 1800,  615,  375}, u"9",            Keys,    12, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  12,      Button,        InWindow, {2400, 1800,  735,  375}, u"+",            Bold12,  15, NoStop, System,    u"加算",                   &F::CmdString_Click},
-        {u"CmdString",  4,       Button,        InWindow, { 120, 2280,  615,  375}, u"4",            Keys,     7, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  5,       Button,        InWindow, { 840, 2280,  615,  375}, u"5",            Keys,     8, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  6,       Button,        InWindow, {1560, 2280,  615,  375}, u"6",            Keys,     9, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  13,      Button,        InWindow, {2400, 2280,  735,  375}, u"-",            Bold12,  16, NoStop, System,    u"減算",                   &F::CmdString_Click},
-        {u"CmdExec",    NoIndex, DefaultButton, InWindow, {3240, 2280,  855, 1335}, u"＝",           Bold12,   1, NoStop, System,    {},                        &F::CmdExec_Click},
-        {u"CmdString",  1,       Button,        InWindow, { 120, 2760,  615,  375}, u"1",            Keys,     4, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  2,       Button,        InWindow, { 840, 2760,  615,  375}, u"2",            Keys,     5, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  3,       Button,        InWindow, {1560, 2760,  615,  375}, u"3",            Keys,     6, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  14,      Button,        InWindow, {2400, 2760,  735,  375}, u"*",            Bold12,  17, NoStop, System,    u"乗算",                   &F::CmdString_Click},
-        {u"CmdString",  0,       Button,        InWindow, { 120, 3240,  615,  375}, u"0",            Keys,     3, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  10,      Button,        InWindow, { 840, 3240,  615,  375}, u"00",           Keys,    13, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  11,      Button,        InWindow, {1560, 3240,  615,  375}, u".",            Keys,    14, NoStop, System,    {},                        &F::CmdString_Click},
-        {u"CmdString",  15,      Button,        InWindow, {2400, 3240,  735,  375}, u"/",            Bold12,  18, NoStop, System,    u"除算",                   &F::CmdString_Click},
-        {u"FrameMemory",NoIndex, Frame,         InWindow, { 120, 3720, 3975, 1095}, u"メモリー機能", Frame8,  24, NoStop, System,    {},                        None},
-        {u"LblMemory",  NoIndex, Label,         InFrame,  { 120,  240, 3735,  255}, u"memory",       Default, 25, NoStop, White,     u"メモリー 内容",          None},
-        {u"CmdMemory",  0,       Button,        InFrame,  { 120,  600,  855,  375}, u"MC(&L)",       Memory,  26, Stop,   System,    u"メモリ- 消去",           &F::CmdMemory_Click},
-        {u"CmdMemory",  1,       Button,        InFrame,  {1080,  600,  855,  375}, u"MR(&R)",       Memory,  27, Stop,   System,    u"メモリー 呼出",          &F::CmdMemory_Click},
-        {u"CmdMemory",  2,       Button,        InFrame,  {2040,  600,  855,  375}, u"MS(&M)",       Memory,  28, Stop,   System,    u"メモリー 保存",          &F::CmdMemory_Click},
-        {u"CmdMemory",  3,       Button,        InFrame,  {3000,  600,  855,  375}, u"M＋(&P)",      Memory,  29, Stop,   System,    u"メモリー 加算",          &F::CmdMemory_Click},
+        // name          index    kind           parent    {left,  top, width, height} caption        font     tab stop    ground     tool tip                   command
+        {u"TxtInput",    NoIndex, TextBox,       InWindow, { 120,    0, 3975,  735}, {},              Default, 0,  Stop,   System,    u"数式を入力します",       None},
+        {u"LblOutput",   NoIndex, BoxedLabel,    InWindow, { 120,  840, 3015,  375}, u"Label OutPut", Bold12,  2,  NoStop, LightCyan, u"計算結果を表示します",   None},
+        {u"CmdUp",       NoIndex, Picture,       InWindow, {3240,  840,  855,  375}, {},              Default, 30, NoStop, System,    u"計算結果をコピーします", click<&F::CmdUp_Click>},
+        {u"CmdBS",       NoIndex, Button,        InWindow, { 120, 1320,  615,  375}, u"BS",           Keys,    23, NoStop, System,    u"バックスペース",         click<&F::CmdBS_Click>},
+        {u"CmdString",   17,      Button,        InWindow, { 840, 1320,  615,  375}, u"(",            Keys,    20, NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   18,      Button,        InWindow, {1560, 1320,  615,  375}, u")",            Keys,    21, NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   16,      Button,        InWindow, {2400, 1320,  735,  375}, u"^",            Bold12,  19, NoStop, System,    u"べき乗",                 click<&F::CmdString_Click>},
+        {u"CmdClear",    NoIndex, CancelButton,  InWindow, {3240, 1320,  855,  855}, u"C",            Bold12,  22, NoStop, System,    {},                        click<&F::CmdClear_Click>},
+        {u"CmdString",   7,       Button,        InWindow, { 120, 1800,  615,  375}, u"7",            Keys,    10, NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   8,       Button,        InWindow, { 840, 1800,  615,  375}, u"8",            Keys,    11, NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   9,       Button,        InWindow, {1560, 1800,  615,  375}, u"9",            Keys,    12, NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   12,      Button,        InWindow, {2400, 1800,  735,  375}, u"+",            Bold12,  15, NoStop, System,    u"加算",                   click<&F::CmdString_Click>},
+        {u"CmdString",   4,       Button,        InWindow, { 120, 2280,  615,  375}, u"4",            Keys,    7,  NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   5,       Button,        InWindow, { 840, 2280,  615,  375}, u"5",            Keys,    8,  NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   6,       Button,        InWindow, {1560, 2280,  615,  375}, u"6",            Keys,    9,  NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   13,      Button,        InWindow, {2400, 2280,  735,  375}, u"-",            Bold12,  16, NoStop, System,    u"減算",                   click<&F::CmdString_Click>},
+        {u"CmdExec",     NoIndex, DefaultButton, InWindow, {3240, 2280,  855, 1335}, u"＝",           Bold12,  1,  NoStop, System,    {},                        click<&F::CmdExec_Click>},
+        {u"CmdString",   1,       Button,        InWindow, { 120, 2760,  615,  375}, u"1",            Keys,    4,  NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   2,       Button,        InWindow, { 840, 2760,  615,  375}, u"2",            Keys,    5,  NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   3,       Button,        InWindow, {1560, 2760,  615,  375}, u"3",            Keys,    6,  NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   14,      Button,        InWindow, {2400, 2760,  735,  375}, u"*",            Bold12,  17, NoStop, System,    u"乗算",                   click<&F::CmdString_Click>},
+        {u"CmdString",   0,       Button,        InWindow, { 120, 3240,  615,  375}, u"0",            Keys,    3,  NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   10,      Button,        InWindow, { 840, 3240,  615,  375}, u"00",           Keys,    13, NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   11,      Button,        InWindow, {1560, 3240,  615,  375}, u".",            Keys,    14, NoStop, System,    {},                        click<&F::CmdString_Click>},
+        {u"CmdString",   15,      Button,        InWindow, {2400, 3240,  735,  375}, u"/",            Bold12,  18, NoStop, System,    u"除算",                   click<&F::CmdString_Click>},
+        {u"FrameMemory", NoIndex, Frame,         InWindow, { 120, 3720, 3975, 1095}, u"メモリー機能", Frame8,  24, NoStop, System,    {},                        None},
+        {u"LblMemory",   NoIndex, BoxedLabel,    InFrame,  { 120,  240, 3735,  255}, u"memory",       Default, 25, NoStop, White,     u"メモリー 内容",          None},
+        {u"CmdMemory",   0,       Button,        InFrame,  { 120,  600,  855,  375}, u"MC(&L)",       Memory,  26, Stop,   System,    u"メモリ- 消去",           click<&F::CmdMemory_Click>},
+        {u"CmdMemory",   1,       Button,        InFrame,  {1080,  600,  855,  375}, u"MR(&R)",       Memory,  27, Stop,   System,    u"メモリー 呼出",          click<&F::CmdMemory_Click>},
+        {u"CmdMemory",   2,       Button,        InFrame,  {2040,  600,  855,  375}, u"MS(&M)",       Memory,  28, Stop,   System,    u"メモリー 保存",          click<&F::CmdMemory_Click>},
+        {u"CmdMemory",   3,       Button,        InFrame,  {3000,  600,  855,  375}, u"M＋(&P)",      Memory,  29, Stop,   System,    u"メモリー 加算",          click<&F::CmdMemory_Click>},
     };
     // clang-format on
 
-    Fonts fonts(font());
-    std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const Control& row : Layout) {
-        // A parent comes before the controls it holds.
-        QWidget& parent =
-            row.parent.isEmpty() ? client : *built<QWidget>(client, row.parent.toString());
-        QWidget* widget = row.kind(*this, parent, row);
-        widget->setObjectName(controlName(row));
-        runtime::placeTwips(*widget, row.rect);
-        // A control that uses the window's font inherits it, except inside the frame, which
-        // has a font of its own.
-        if (const QFont font = fonts.get(row.font); widget->font() != font)
-            widget->setFont(font);
-        const QString toolTip = row.toolTip.toString();
-        if (!toolTip.isEmpty())
-            widget->setToolTip(toolTip);
-        widget->setAccessibleName(toolTip.isEmpty() ? row.caption.toString() : toolTip);
-        if (widget->focusPolicy() != Qt::NoFocus)
-            tabOrder.emplace_back(row.tabIndex, widget);
-        if (const Command command = row.command) {
-            auto* button = qobject_cast<QAbstractButton*>(widget);
-            Q_ASSERT(button != nullptr);
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, command, index = row.index] { command.run(*this, index); });
-        }
-    }
-
-    // The focus chain follows the tab positions; Tab itself stops only at the tab stops.
-    std::sort(tabOrder.begin(), tabOrder.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    runtime::buildControls(*this, client, Layout);
+    static_assert(runtime::elementCount(Layout, u"CmdString") == CmdStringCount);
+    static_assert(runtime::elementCount(Layout, u"CmdMemory") == CmdMemoryCount);
 
     // What the commands read and write.
-    m_txtInput = built<QPlainTextEdit>(client, QStringLiteral("TxtInput"));
-    m_lblOutput = built<QLabel>(client, QStringLiteral("LblOutput"));
-    m_lblMemory = built<QLabel>(client, QStringLiteral("LblMemory"));
+    using runtime::built;
+    m_txtInput = &built<QPlainTextEdit>(client, QStringLiteral("TxtInput"));
+    m_lblOutput = &built<QLabel>(client, QStringLiteral("LblOutput"));
+    m_lblMemory = &built<QLabel>(client, QStringLiteral("LblMemory"));
     for (int i = 0; i < CmdStringCount; ++i)
-        m_cmdString.at(i) = built<QPushButton>(client, QStringLiteral("CmdString%1").arg(i));
+        m_cmdString.at(i) = &built<QPushButton>(client, QStringLiteral("CmdString%1").arg(i));
     m_resultFont = m_lblOutput->font();
 }
 

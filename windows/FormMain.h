@@ -3,12 +3,12 @@
 
 // The calculator window: a formula box, a result line, a keypad and a one-value memory.
 //
-// Data flow: every control is built from its row in the layout table in FormMain.cpp, and the
-// row names the command its Click runs (with the element's index for the keypad and the memory
-// keys). A command works on the formula in TxtInput and the captions of LblOutput and
-// LblMemory: "＝" hands the formula to a fresh Morvane and shows the text of its Answer, or
-// beeps through runtime::Services and shows "Input Error "; M＋ builds a formula and runs "＝";
-// the menu commands reach the clipboard through runtime::Services and the other windows
+// Data flow: every control is built from its row in the layout table in FormMain.cpp
+// (runtime::buildControls), and the row names the command its Click runs (with the element's index
+// for the keypad and the memory keys). A command works on the formula in TxtInput and the captions
+// of LblOutput and LblMemory: "＝" hands the formula to a fresh Morvane and shows the text of its
+// Answer, or beeps through runtime::Services and shows "Input Error "; M＋ builds a formula and
+// runs "＝"; the menu commands reach the clipboard through runtime::Services and the other windows
 // through runtime::Forms. Keys reach the commands through runtime::Form, which presses the
 // default, cancel and access-key buttons.
 
@@ -33,6 +33,8 @@ class FormMain : public runtime::Form
 {
     Q_OBJECT
 public:
+    // The elements of the control arrays CmdString and CmdMemory; the layout table must have
+    // exactly these, which FormMain.cpp checks as it is compiled.
     static constexpr int CmdStringCount = 19;
     static constexpr int CmdMemoryCount = 4;
 

@@ -3,6 +3,7 @@
 
 #include "conversions/Conversions.h"
 #include "runtime/Captions.h"
+#include "runtime/Controls.h"
 #include "runtime/Desktop.h"
 #include "runtime/Fonts.h"
 #include "runtime/InCharge.h"
@@ -27,10 +28,19 @@
 
 namespace zirazez {
 
-using runtime::FontWeight;
-using runtime::Twips;
-
 namespace {
+
+using runtime::Control;
+using runtime::Font;
+using runtime::FontWeight;
+using runtime::Kind;
+using runtime::NoIndex;
+using runtime::TabStop;
+
+// The window's faces: the labels' and the button's, and the product name's.
+constexpr Font Default = runtime::WindowFont;
+constexpr Font Text{9};
+constexpr Font Name{18, FontWeight::Bold};
 
 constexpr int ClientWidth = 5175;
 constexpr int ClientHeight = 3015;
@@ -44,18 +54,6 @@ const QString CommentEnvironment = QStringLiteral("・ C++20 と Qt 6 で開発�
 const QString CommentRedistribution =
     QStringLiteral("・ 『個人的』な転載，再配布は自由に行えます。");
 
-QLabel* makeLabel(QWidget* parent, const char* name, const Twips& place, const QString& caption)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(runtime::gothicFont(9));
-    runtime::placeTwips(*label, place);
-    runtime::setLabelCaption(*label, caption);
-    return label;
-}
-
 // The design's colours of the product name and its shadow.
 const QColor NameColour(0, 0, 128);
 const QColor ShadowColour(150, 150, 150);
@@ -63,13 +61,6 @@ const QColor ShadowColour(150, 150, 150);
 // 4.5 of normal text (although the name is large, so that it reads as easily as the navy on
 // grey), as the frame shades the window's colour slightly where the name stands.
 constexpr double NameContrast = 5.0;
-
-void makeProductNameLabel(QLabel& label)
-{
-    label.setFont(runtime::gothicFont(18, FontWeight::Bold));
-    // The name and its shadow overlap: neither may paint a background over the other.
-    label.setAutoFillBackground(false);
-}
 
 void setTextColour(QLabel& label, const QColor& colour)
 {
@@ -120,16 +111,43 @@ QColor nameColourOn(const QColor& background)
                                                                              : QColor(Qt::black);
 }
 
-QFrame* makeLine(QWidget* parent, int index, const Twips& place, QPalette::ColorRole colour)
+// The etched rule's two lines, in the desktop's button-shadow and highlight colours.
+QFrame* makeLine(QWidget& parent, QPalette::ColorRole colour)
 {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("Line%1").arg(index));
+    auto* line = new QFrame(&parent);
     line->setFrameShape(QFrame::NoFrame);
     line->setBackgroundRole(colour);
     line->setAutoFillBackground(true);
-    runtime::placeTwips(*line, place);
     return line;
 }
+
+QWidget* makeShadowLine(runtime::Form&, QWidget& parent, const Control&)
+{
+    return makeLine(parent, QPalette::Dark);
+}
+
+QWidget* makeHighlightLine(runtime::Form&, QWidget& parent, const Control&)
+{
+    return makeLine(parent, QPalette::Light);
+}
+
+// A button that shows only a picture, and that Tab passes by.
+QWidget* makeIconButton(runtime::Form&, QWidget& parent, const Control& row)
+{
+    QPushButton* button = runtime::makePushButton(parent, row);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setIconSize(QSize(32, 32));
+    return button;
+}
+
+// The About window's own kinds of control, beside the common ones.
+constexpr Kind ShadowLine = &makeShadowLine;
+constexpr Kind HighlightLine = &makeHighlightLine;
+constexpr Kind IconButton = &makeIconButton;
+using runtime::DefaultButton;
+using runtime::Frame;
+using runtime::Label;
 
 } // namespace
 
@@ -142,54 +160,61 @@ FormVersion::FormVersion(runtime::Forms& forms) : Form(forms)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     runtime::exposeAsDialog(*this);
-    setFixedClientSizeTwips(ClientWidth, ClientHeight);
+    runtime::fixClientSize(*this, ClientWidth, ClientHeight);
+    buildControls();
 
-    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("CmdOK"));
-    m_cmdOK->setFont(runtime::gothicFont(9));
-    // Drawn as the default button; Return reaches it through the window's default button.
-    m_cmdOK->setAutoDefault(false);
-    m_cmdOK->setDefault(true);
-    runtime::placeTwips(*m_cmdOK, {3720, 2520, 1215, 375});
-    setDefaultButton(m_cmdOK);
-
-    m_frame = new QGroupBox(this);
-    m_frame->setObjectName(QStringLiteral("Frame"));
-    m_frame->setFocusPolicy(Qt::NoFocus);
-    runtime::placeTwips(*m_frame, {120, 120, 4935, 2295});
-
-    m_cmdIcon = new QPushButton(m_frame);
-    m_cmdIcon->setObjectName(QStringLiteral("CmdIcon"));
-    m_cmdIcon->setFocusPolicy(Qt::NoFocus);
-    m_cmdIcon->setAutoDefault(false);
-    m_cmdIcon->setIconSize(QSize(32, 32));
     // It shows only a picture; a screen reader says what pressing it does.
     m_cmdIcon->setAccessibleName(QStringLiteral("閉じる"));
     m_cmdIcon->setAccessibleDescription(QStringLiteral("OK と同じく、このウィンドウを閉じます"));
-    runtime::placeTwips(*m_cmdIcon, {240, 240, 735, 735});
-
-    // The shadow first, so that the name, made later, lies in front of it.
-    m_lblProductName[1] = makeLabel(m_frame, "LblProductName1", {1080, 240, 3615, 375},
-                                    QStringLiteral("ProductName"));
-    m_lblProductName[0] = makeLabel(m_frame, "LblProductName0", {1080, 240, 3495, 375},
-                                    QStringLiteral("ProductName"));
-    makeProductNameLabel(*m_lblProductName[0]);
-    makeProductNameLabel(*m_lblProductName[1]);
-    m_lblProductName[0]->raise();
     colourProductName();
+}
 
-    m_lblVersion = makeLabel(m_frame, "LblVersion", {1080, 720, 3615, 255},
-                             QStringLiteral("version information"));
-    m_lblCopyright =
-        makeLabel(m_frame, "LblCopyright", {240, 1200, 4455, 255}, QStringLiteral("Copyright"));
-    m_lblComments =
-        makeLabel(m_frame, "LblComments", {240, 1560, 4455, 615}, QStringLiteral("Comments"));
+void FormVersion::buildControls()
+{
+    constexpr QStringView InWindow{};
+    constexpr QStringView InFrame = u"Frame";
+    constexpr TabStop Stop = TabStop::Yes;
+    constexpr TabStop NoStop = TabStop::No;
+    constexpr QRgb System = runtime::SystemGround;
+    constexpr runtime::Command None = nullptr;
+    using F = FormVersion;
+    using runtime::click;
 
-    m_line[0] = makeLine(m_frame, 0, {120, 1080, 4680, 15}, QPalette::Dark);
-    m_line[1] = makeLine(m_frame, 1, {120, 1095, 4680, 15}, QPalette::Light);
+    // The product name's shadow comes before the name, which lies in front of it; as the two
+    // overlap, neither has a ground of its own.
+    // clang-format off
+    static constexpr Control Layout[] = {
+        // name             index    kind           parent    {left,  top, width, height} caption               font     tab stop   ground  tool tip command
+        {u"CmdOK",          NoIndex, DefaultButton, InWindow, {3720, 2520, 1215,  375}, u"OK",                  Text,    0, Stop,   System, {}, click<&F::CmdOK_Click>},
+        {u"Frame",          NoIndex, Frame,         InWindow, { 120,  120, 4935, 2295}, {},                     Default, 0, NoStop, System, {}, None},
+        {u"CmdIcon",        NoIndex, IconButton,    InFrame,  { 240,  240,  735,  735}, {},                     Default, 0, NoStop, System, {}, click<&F::CmdIcon_Click>},
+        {u"LblProductName", 1,       Label,         InFrame,  {1080,  240, 3615,  375}, u"ProductName",         Name,    0, NoStop, System, {}, None},
+        {u"LblProductName", 0,       Label,         InFrame,  {1080,  240, 3495,  375}, u"ProductName",         Name,    0, NoStop, System, {}, None},
+        {u"LblVersion",     NoIndex, Label,         InFrame,  {1080,  720, 3615,  255}, u"version information", Text,    0, NoStop, System, {}, None},
+        {u"LblCopyright",   NoIndex, Label,         InFrame,  { 240, 1200, 4455,  255}, u"Copyright",           Text,    0, NoStop, System, {}, None},
+        {u"LblComments",    NoIndex, Label,         InFrame,  { 240, 1560, 4455,  615}, u"Comments",            Text,    0, NoStop, System, {}, None},
+        {u"Line",           0,       ShadowLine,    InFrame,  { 120, 1080, 4680,   15}, {},                     Default, 0, NoStop, System, {}, None},
+        {u"Line",           1,       HighlightLine, InFrame,  { 120, 1095, 4680,   15}, {},                     Default, 0, NoStop, System, {}, None},
+    };
+    // clang-format on
 
-    connect(m_cmdOK, &QPushButton::clicked, this, &FormVersion::CmdOK_Click);
-    connect(m_cmdIcon, &QPushButton::clicked, this, &FormVersion::CmdIcon_Click);
+    runtime::buildControls(*this, *this, Layout);
+
+    // What the commands and the Load work on.
+    using runtime::built;
+    m_cmdOK = &built<QPushButton>(*this, QStringLiteral("CmdOK"));
+    m_frame = &built<QGroupBox>(*this, QStringLiteral("Frame"));
+    m_cmdIcon = &built<QPushButton>(*this, QStringLiteral("CmdIcon"));
+    static_assert(runtime::elementCount(Layout, u"LblProductName") ==
+                  std::tuple_size_v<decltype(m_lblProductName)>);
+    for (std::size_t i = 0; i < m_lblProductName.size(); ++i)
+        m_lblProductName.at(i) = &built<QLabel>(*this, QStringLiteral("LblProductName%1").arg(i));
+    m_lblVersion = &built<QLabel>(*this, QStringLiteral("LblVersion"));
+    m_lblCopyright = &built<QLabel>(*this, QStringLiteral("LblCopyright"));
+    m_lblComments = &built<QLabel>(*this, QStringLiteral("LblComments"));
+    static_assert(runtime::elementCount(Layout, u"Line") == std::tuple_size_v<decltype(m_line)>);
+    for (std::size_t i = 0; i < m_line.size(); ++i)
+        m_line.at(i) = &built<QFrame>(*this, QStringLiteral("Line%1").arg(i));
 }
 
 void FormVersion::colourProductName()

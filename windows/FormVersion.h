@@ -36,6 +36,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildControls();
+
     // The commands: OK unloads the window, and the icon button does what OK does.
     void CmdOK_Click();
     void CmdIcon_Click();
