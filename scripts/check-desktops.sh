@@ -3,7 +3,8 @@
 # "desktop") under each window manager that Debian users run on X11, and on a bare server. Each
 # window manager gets an Xvfb of its own (scripts/with-x.sh), so all of them run side by side.
 # Prints one line per window manager and, for each that failed, the end of its log; exits
-# non-zero when any failed.
+# non-zero when any failed. As many run at once as there are cores it may use
+# (ZIRAZEZ_DESKTOP_JOBS=N sets another number).
 #
 #   bash scripts/check-desktops.sh [BUILD_DIR] [WM...]   (defaults: build/default, all)
 set -uo pipefail
@@ -28,8 +29,12 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 build=$(cd "$build" && pwd)
+jobs=${ZIRAZEZ_DESKTOP_JOBS:-$(nproc)}
 start=$SECONDS
 for wm in "${wms[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+    done
     # ctest records each run in the folder it runs in: each window manager's run gets a folder
     # of its own that names the build's window tests, so that the runs side by side do not
     # write over each other's records.
