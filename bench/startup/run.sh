@@ -6,8 +6,9 @@
 #   bench/startup/run.sh [RUNS] [BUILD_DIR] [WM...]   (defaults: 21, build/default, all)
 #
 # Each window manager gets an X server of its own (scripts/with-x.sh), and the window managers
-# run side by side, each alternating the floor and the calculator run by run, so that a busy
-# moment of the machine falls on both programs of a row alike. Prints each window manager's
+# run side by side (ZIRAZEZ_BENCH_JOBS=N runs at most N at once; 1 is the quietest), each
+# alternating the floor and the calculator run by run, so that a busy moment of the machine
+# falls on both programs of a row alike. Prints each window manager's
 # medians and the calculator's ratio to the floor, and each run's full output below.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -32,16 +33,19 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR=$work/runtime
 fi
 
-pids=()
+jobs=${ZIRAZEZ_BENCH_JOBS:-${#wms[@]}}
 for wm in "${wms[@]}"; do
-    bash scripts/with-x.sh --wm "$wm" -- "$watch" "$runs" "$floor" "$program" \
-        >"$work/$wm.out" 2>&1 &
-    pids+=($!)
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+    done
+    {
+        bash scripts/with-x.sh --wm "$wm" -- "$watch" "$runs" "$floor" "$program" \
+            >"$work/$wm.out" 2>&1 || echo "$wm" >>"$work/failed"
+    } &
 done
+wait
 failed=0
-for pid in "${pids[@]}"; do
-    wait "$pid" || failed=1
-done
+[ -s "$work/failed" ] && failed=1
 
 printf '%-10s %10s %10s %8s %10s %10s\n' "window" "floor" "zirazez" "ratio" "floor" "zirazez"
 printf '%-10s %10s %10s %8s %10s %10s\n' "manager" "median ms" "median ms" "" "RSS MiB" "RSS MiB"
