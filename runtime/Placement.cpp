@@ -81,8 +81,7 @@ QRect clientArea(const QWidget& window)
 // announce frames beforehand, or announces them wrongly, or whose frame window is larger than
 // the frame it announces. The window is watched until it stands where its real frame puts it,
 // or until it has been moved away from the places it was given, by the user or the window
-// manager, after which it is left alone. A window manager busy mapping the window may pass
-// over a request to move it; the request is then made again, a bounded number of times.
+// manager, after which it is left alone.
 class FramePlacement : public QObject
 {
 public:
@@ -180,6 +179,12 @@ private:
                 finish();
         } else if (*frame != m_frame) {
             apply(*frame);
+        } else if (!placed && asked == QRect(m_clientPosition, m_clientSize) &&
+                   m_window.minimumSize() != m_window.maximumSize() && ++m_retries <= MaxRetries) {
+            // The window manager passed over the request while Qt still has the window where
+            // it was asked to be (fluxbox does, while it adds the handle that resizes a window
+            // of no fixed size): asked again.
+            apply(*frame);
         } else if (placed) {
             // A window manager may still change the frame once it has reported one (fluxbox
             // adds the handle of a window that can be resized): the window is watched until
@@ -188,8 +193,6 @@ private:
                 m_steadySince = m_watched.elapsed();
             else if (m_watched.elapsed() - m_steadySince >= SteadyMilliseconds)
                 finish();
-        } else if (++m_retries <= MaxRetries) {
-            apply(*frame);
         } else {
             finish();
         }
@@ -202,8 +205,8 @@ private:
         deleteLater();
     }
 
-    static constexpr int MaxRetries = 20;
     static constexpr qint64 SteadyMilliseconds = 150;
+    static constexpr int MaxRetries = 5;
 
     QWidget& m_window;
     OuterPlacement m_outer;
@@ -214,8 +217,8 @@ private:
     QSize m_clientSize;
     QTimer m_look;
     QElapsedTimer m_watched;
-    int m_retries = 0;
     qint64 m_steadySince = -1;
+    int m_retries = 0;
     bool m_checkPending = false;
     bool m_done = false;
 };
