@@ -102,6 +102,7 @@ public:
     {
         m_frame = frame;
         const QRect outer = m_outer(frame);
+        m_outerRect = outer;
         const QSize client = (outer.size() - frameSize(frame)).expandedTo(QSize(1, 1));
         m_earlierPosition = m_clientPosition;
         m_earlierSize = m_clientSize;
@@ -143,12 +144,6 @@ private:
         m_checkPending = false;
         if (m_done)
             return;
-        const QWindow* handle = m_window.windowHandle();
-        if (handle == nullptr || !handle->isExposed()) {
-            if (m_watched.elapsed() > WatchMilliseconds)
-                finish();
-            return;
-        }
         // Moved or resized by someone else, the user, the program or the window system: left
         // where it is. Qt has the place that was asked for last, or the one the window system
         // reported last.
@@ -158,6 +153,12 @@ private:
             (nearSize(asked.size(), m_clientSize) || nearSize(asked.size(), m_earlierSize));
         if (!ours) {
             finish();
+            return;
+        }
+        const QWindow* handle = m_window.windowHandle();
+        if (handle == nullptr || !handle->isExposed()) {
+            if (m_watched.elapsed() > WatchMilliseconds)
+                finish();
             return;
         }
         const QRect area = clientArea(m_window);
@@ -185,6 +186,10 @@ private:
             // it was asked to be (fluxbox does, while it adds the handle that resizes a window
             // of no fixed size): asked again.
             apply(*frame);
+        } else if (placed && m_outer(*frame) != m_outerRect) {
+            // What the place depends on has moved meanwhile (an owner window placed again for
+            // its own frame): placed again.
+            apply(*frame);
         } else if (placed) {
             // A window manager may still change the frame once it has reported one (fluxbox
             // adds the handle of a window that can be resized): the window is watched until
@@ -211,6 +216,7 @@ private:
     QWidget& m_window;
     OuterPlacement m_outer;
     QMargins m_frame;
+    QRect m_outerRect;
     QPoint m_clientPosition;
     QPoint m_earlierPosition;
     QSize m_earlierSize;
