@@ -3,15 +3,19 @@
 
 #include "runtime/X11.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace zirazez::runtime {
 
@@ -25,14 +29,59 @@ QSize frameSize(const QMargins& frame)
     return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
+// How long a window is watched for its frame at most: a window manager that neither reparents
+// the window nor announces its frame never reports one.
+constexpr int WatchMilliseconds = 5000;
+// How often the frame is looked for while the window is watched, in milliseconds: the window
+// manager may frame the window, or report its frame, without any event reaching the window.
+constexpr int LookMilliseconds = 15;
+
+// The frame that the window manager has reported for the window, if it has: once the window
+// is reparented, its frame window; before, the frame widths it announces. Where the X server
+// cannot be asked, the frame Qt reports once the window is shown, when it is a frame at all:
+// asked before the window is framed, Qt may answer with negative widths.
+std::optional<QMargins> knownFrame(const QWidget& window)
+{
+    if (x11::available())
+        return x11::reportedFrame(window);
+    const QWindow* handle = window.windowHandle();
+    if (handle == nullptr || !handle->isExposed())
+        return std::nullopt;
+    const QMargins frame = handle->frameMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return std::nullopt;
+    return frame;
+}
+
+bool near(const QPoint& one, const QPoint& other)
+{
+    return (one - other).manhattanLength() <= 2;
+}
+
+bool nearSize(const QSize& one, const QSize& other)
+{
+    return std::abs(one.width() - other.width()) <= 1 &&
+           std::abs(one.height() - other.height()) <= 1;
+}
+
+// Where the window's client area stands, in the window's own pixels: as the X server has it
+// where it can be asked (Qt takes a place asked for to be the one granted), else as Qt has it.
+QRect clientArea(const QWidget& window)
+{
+    const QRect client = x11::clientRect(x11::window(window));
+    if (client.isNull())
+        return window.geometry();
+    const qreal ratio = window.devicePixelRatioF();
+    return {qRound(client.left() / ratio), qRound(client.top() / ratio),
+            qRound(client.width() / ratio), qRound(client.height() / ratio)};
+}
+
 // Places a window for the frame it is taken to have, and again for its real frame once the
-// window manager has framed it, should the two differ (a window manager that does not announce
-// frames beforehand, or announces them wrongly). The frame is learnt from the events that
-// follow the framing:
-// the window's move (with a frame on the north-west the client moves) and its exposure (with
-// static gravity the client stays where it was asked to be). Either of two places counts as
-// the one asked for: the client where it was put, or the frame where it was put, as the
-// window manager reads the request by the window's gravity.
+// window manager has reported it, should the two differ: a window manager that does not
+// announce frames beforehand, or announces them wrongly, or whose frame window is larger than
+// the frame it announces. The window is watched until it stands where its real frame puts it,
+// or until it has been moved away from the places it was given, by the user or the window
+// manager, after which it is left alone.
 class FramePlacement : public QObject
 {
 public:
@@ -43,14 +92,21 @@ public:
         m_window.installEventFilter(this);
         if (QWindow* handle = m_window.windowHandle())
             handle->installEventFilter(this);
+        m_look.setInterval(LookMilliseconds);
+        connect(&m_look, &QTimer::timeout, this, &FramePlacement::check);
+        m_look.start();
+        m_watched.start();
     }
 
     void apply(const QMargins& frame)
     {
         m_frame = frame;
         const QRect outer = m_outer(frame);
-        const QSize client = outer.size() - frameSize(frame);
-        m_framePosition = outer.topLeft();
+        m_outerRect = outer;
+        const QSize client = (outer.size() - frameSize(frame)).expandedTo(QSize(1, 1));
+        m_earlierPosition = m_clientPosition;
+        m_earlierSize = m_clientSize;
+        m_steadySince = -1;
         m_clientPosition = outer.topLeft() + QPoint(frame.left(), frame.top());
         m_clientSize = client;
         // The client area is placed, not the frame: Qt reads a frame position by the frame
@@ -59,7 +115,7 @@ public:
             m_window.setGeometry(QRect(m_clientPosition, client));
         } else {
             m_window.resize(client);
-            m_window.move(m_framePosition);
+            m_window.move(outer.topLeft());
         }
     }
 
@@ -86,38 +142,105 @@ private:
     void check()
     {
         m_checkPending = false;
-        const QMargins frame = frameMargins(m_window);
-        // No frame yet is no news: the window manager may not have framed the window.
-        if (frame.isNull())
+        if (m_done)
             return;
-        const bool asPlaced = m_window.size() == m_clientSize &&
-                              (m_window.geometry().topLeft() == m_clientPosition ||
-                               m_window.frameGeometry().topLeft() == m_framePosition);
-        if (frame != m_frame && asPlaced)
-            apply(frame);
-        // Placed for its real frame, or moved away from its place, the window is left alone
-        // from now on.
+        // Moved or resized by someone else, the user, the program or the window system: left
+        // where it is. Qt has the place that was asked for last, or the one the window system
+        // reported last.
+        const QRect asked = m_window.geometry();
+        const bool ours =
+            (near(asked.topLeft(), m_clientPosition) || near(asked.topLeft(), m_earlierPosition)) &&
+            (nearSize(asked.size(), m_clientSize) || nearSize(asked.size(), m_earlierSize));
+        if (!ours) {
+            finish();
+            return;
+        }
+        const QWindow* handle = m_window.windowHandle();
+        if (handle == nullptr || !handle->isExposed()) {
+            if (m_watched.elapsed() > WatchMilliseconds)
+                finish();
+            return;
+        }
+        const QRect area = clientArea(m_window);
+        const bool placed =
+            near(area.topLeft(), m_clientPosition) && nearSize(area.size(), m_clientSize);
+        // Where or as large as the window was put before: the request to place it has not
+        // been carried out, or not yet.
+        const bool passedOver =
+            !placed &&
+            (near(area.topLeft(), m_clientPosition) || near(area.topLeft(), m_earlierPosition)) &&
+            (nearSize(area.size(), m_clientSize) || nearSize(area.size(), m_earlierSize));
+        const std::optional<QMargins> frame = knownFrame(m_window);
+        if (!placed && !passedOver) {
+            // Moved away from its place by someone else: left where it is.
+            finish();
+        } else if (!frame) {
+            // No frame yet is no news: the window manager may not have framed the window.
+            if (m_watched.elapsed() > WatchMilliseconds)
+                finish();
+        } else if (*frame != m_frame) {
+            apply(*frame);
+        } else if (!placed && asked == QRect(m_clientPosition, m_clientSize) &&
+                   m_window.minimumSize() != m_window.maximumSize() && ++m_retries <= MaxRetries) {
+            // The window manager passed over the request while Qt still has the window where
+            // it was asked to be (fluxbox does, while it adds the handle that resizes a window
+            // of no fixed size): asked again.
+            apply(*frame);
+        } else if (placed && m_outer(*frame) != m_outerRect) {
+            // What the place depends on has moved meanwhile (an owner window placed again for
+            // its own frame): placed again.
+            apply(*frame);
+        } else if (placed) {
+            // A window manager may still change the frame once it has reported one (fluxbox
+            // adds the handle of a window that can be resized): the window is watched until
+            // both have stayed the same for a moment.
+            if (m_steadySince < 0)
+                m_steadySince = m_watched.elapsed();
+            else if (m_watched.elapsed() - m_steadySince >= SteadyMilliseconds)
+                finish();
+        } else {
+            finish();
+        }
+    }
+
+    void finish()
+    {
+        m_done = true;
+        m_look.stop();
         deleteLater();
     }
+
+    static constexpr qint64 SteadyMilliseconds = 150;
+    static constexpr int MaxRetries = 5;
 
     QWidget& m_window;
     OuterPlacement m_outer;
     QMargins m_frame;
-    QPoint m_framePosition;
+    QRect m_outerRect;
     QPoint m_clientPosition;
+    QPoint m_earlierPosition;
+    QSize m_earlierSize;
     QSize m_clientSize;
+    QTimer m_look;
+    QElapsedTimer m_watched;
+    qint64 m_steadySince = -1;
+    int m_retries = 0;
     bool m_checkPending = false;
+    bool m_done = false;
 };
 
 } // namespace
 
 QMargins frameMargins(const QWidget& window)
 {
-    const QMargins announced = x11::windowManagerFrame(window);
-    if (!announced.isNull())
-        return announced;
-    const QWindow* handle = window.windowHandle();
-    return handle != nullptr ? handle->frameMargins() : QMargins();
+    return knownFrame(window).value_or(QMargins());
+}
+
+QRect outerGeometry(const QWidget& window)
+{
+    // The client area as the program last placed it or the window system last reported it,
+    // whichever came later, and the frame as the window manager reported it.
+    return window.geometry().marginsAdded(frameMargins(window));
 }
 
 void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess)
@@ -128,13 +251,14 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess)
 
     // The frame as it is known, else as the window manager announces it when asked, else
     // the guess.
-    QMargins frame = frameMargins(window);
-    if (frame.isNull())
-        frame = x11::announcedFrame(window);
-    if (frame.isNull())
-        frame = guess;
+    std::optional<QMargins> frame = knownFrame(window);
+    if (!frame) {
+        const QMargins announced = x11::announcedFrame(window);
+        if (!announced.isNull())
+            frame = announced;
+    }
     auto* placement = new FramePlacement(window, std::move(outer));
-    placement->apply(frame);
+    placement->apply(frame.value_or(guess));
 }
 
 void centreOnScreen(QWidget& window)
@@ -159,7 +283,7 @@ void centreOnWindow(QWidget& window, const QWidget& owner)
             const QSize size = window.size() + frameSize(frame);
             if (ownerWindow == nullptr)
                 return QRect(window.pos(), size);
-            const QRect outer = centredOn(size, ownerWindow->frameGeometry());
+            const QRect outer = centredOn(size, outerGeometry(*ownerWindow));
             const QScreen* screen = ownerWindow->screen();
             return screen != nullptr ? keptInside(outer, screen->availableGeometry()) : outer;
         },
@@ -181,7 +305,7 @@ QRect keptInside(const QRect& rect, const QRect& area)
     return {QPoint(left, top), size};
 }
 
-QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area)
+QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area, const QRect& keepClear)
 {
     const int right = owner.right() + 1;
     if (right + outer.width() <= area.right() + 1)
@@ -189,7 +313,35 @@ QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area)
     const int left = owner.left() - outer.width();
     if (left >= area.left())
         return keptInside(QRect(QPoint(left, owner.top()), outer), area);
-    return keptInside(centredOn(outer, owner), area);
+
+    // No room for the whole window on either side: a narrower window beside the owner, on the
+    // wider side, where that leaves it a third of its width; else a lower one below the part
+    // of the owner that must stay clear; else the larger of these.
+    const int height = std::min(outer.height(), area.height());
+    const int top = std::clamp(owner.top(), area.top(), area.bottom() + 1 - height);
+    const int rightRoom = area.right() - owner.right();
+    const int leftRoom = owner.left() - area.left();
+    const QRect onTheRight(right, top, std::min(outer.width(), rightRoom), height);
+    const QRect onTheLeft(owner.left() - std::min(outer.width(), leftRoom), top,
+                          std::min(outer.width(), leftRoom), height);
+    const QRect side = rightRoom >= leftRoom ? onTheRight : onTheLeft;
+    if (side.width() * 3 >= outer.width())
+        return side;
+
+    const QRect clear = keepClear.isEmpty() ? owner : keepClear;
+    const int belowTop = std::max(clear.bottom() + 1, area.top());
+    QRect below = centredOn(outer, owner);
+    below.setTop(belowTop);
+    below.setHeight(std::min(outer.height(), area.bottom() + 1 - belowTop));
+    below = keptInside(below, area);
+    if (below.height() * 3 >= outer.height())
+        return below;
+
+    const auto size = [](const QRect& rect) {
+        return rect.isEmpty() ? 0LL : qint64(rect.width()) * rect.height();
+    };
+    const QRect best = size(below) > size(side) ? below : side;
+    return size(best) > 0 ? best : keptInside(centredOn(outer, owner), area);
 }
 
 } // namespace zirazez::runtime

@@ -18,8 +18,9 @@ class QWidget;
 
 namespace zirazez::runtime {
 
-// The widths of the window's frame, as far as they are known: none before the window manager
-// has framed the window or announced its frame, and none for a window without a frame.
+// The widths of the window's frame, as far as the window manager has reported them: none
+// before it has framed the window or announced its frame, and none for a window without a
+// frame. Never negative.
 QMargins frameMargins(const QWidget& window);
 
 // Where a window's outer rectangle, its frame included, goes for a frame of the given widths
@@ -50,8 +51,18 @@ QRect centredOn(const QSize& outer, const QRect& area);
 QRect keptInside(const QRect& rect, const QRect& area);
 
 // A window's place beside its owner's outer rectangle, both as outer rectangles: to the right
-// where the area has room, else to the left, both with the owner's top; where neither side
-// has room, centred on the owner. The result is always kept wholly inside the area.
-QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area);
+// where the area has room, else to the left, both with the owner's top. Where neither side has
+// room for the whole window, it is made smaller rather than put over the owner: beside the
+// owner on the side with more room, narrower, where that keeps a third of its width; else
+// below `keepClear` (the part of the owner that must stay in view, the whole owner when
+// empty), lower, where that keeps a third of its height; else the larger of the two. The
+// result is always kept wholly inside the area.
+QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area,
+                  const QRect& keepClear = {});
+
+// The window's outer rectangle, its frame included as the window manager has reported it (the
+// whole frame window, with the invisible borders some window managers draw), in the window's
+// own pixels; the client area alone while no frame is known.
+QRect outerGeometry(const QWidget& window);
 
 } // namespace zirazez::runtime

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/X11.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -179,6 +180,17 @@ bool supported(const char* name)
 
 bool windowManagerRunning()
 {
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return false;
+    const auto attributes =
+        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root()), nullptr));
+    return attributes != nullptr &&
+           (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+}
+
+bool followsConventions()
+{
     return available() && !property(root(), "_NET_SUPPORTING_WM_CHECK").empty();
 }
 
@@ -233,6 +245,137 @@ QRect clientRect(Window window)
     return {place->dst_x, place->dst_y, size->width, size->height};
 }
 
+std::vector<Window> rootChildren()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr));
+    if (tree == nullptr)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+bool stackedAbove(Window window, Window other)
+{
+    const std::vector<Window> stack = rootChildren();
+    const auto upper = std::find(stack.begin(), stack.end(), frameWindow(window));
+    const auto lower = std::find(stack.begin(), stack.end(), frameWindow(other));
+    return upper != stack.end() && lower != stack.end() && upper > lower;
+}
+
+bool viewable(Window window)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return false;
+    const auto attributes =
+        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void mapWindow(Window window)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return;
+    xcb_map_window(c, window);
+    xcb_flush(c);
+}
+
+Window inputFocus()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_WINDOW_NONE;
+    const auto focus = reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (focus == nullptr)
+        return XCB_WINDOW_NONE;
+    if (focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT)
+        return focus->focus;
+    // The keyboard follows the pointer: it reaches the top-level window under it.
+    const auto pointer = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, root()), nullptr));
+    return pointer != nullptr ? pointer->child : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+std::optional<QMargins> reportedFrame(const QWidget& window)
+{
+    if (!available() || window.windowHandle() == nullptr)
+        return std::nullopt;
+    if (!windowManagerRunning())
+        return QMargins();
+    const xcb_window_t client = x11::window(window);
+    const xcb_window_t frame = frameWindow(client);
+    if (frame != client && frame != XCB_WINDOW_NONE) {
+        const QRect outer = geometry(frame);
+        const QRect inner = clientRect(client);
+        const QMargins widths(inner.left() - outer.left(), inner.top() - outer.top(),
+                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        // A frame window that does not yet hold the client window whole is still being made.
+        if (outer.contains(inner) && !inner.isEmpty())
+            return fromServerPixels(widths, window);
+    }
+    for (const char* name : {"_NET_FRAME_EXTENTS", "_KDE_NET_WM_FRAME_STRUT"}) {
+        const std::vector<std::uint32_t> items = property(client, name, 4);
+        if (items.size() == 4)
+            return fromServerPixels(extentsFromItems(items), window);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Tells of each drop of a window's visibility, which the X server reports once another window
+// comes to lie over it.
+class CoveringWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    CoveringWatch(QWidget& window, xcb_window_t id, std::function<void()> covered)
+        : QObject(&window), m_id(id), m_covered(std::move(covered))
+    {
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~CoveringWatch() override { qGuiApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY)
+            return false;
+        const auto* visibility = static_cast<const xcb_visibility_notify_event_t*>(message);
+        if (visibility->window == m_id && visibility->state != XCB_VISIBILITY_UNOBSCURED)
+            QMetaObject::invokeMethod(
+                this, [this] { m_covered(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    xcb_window_t m_id;
+    std::function<void()> m_covered;
+};
+
+} // namespace
+
+void watchCovering(QWidget& window, std::function<void()> covered)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return;
+    const xcb_window_t id = x11::window(window);
+    // Qt selects the events it needs on its windows; visibility is added to those.
+    const auto attributes =
+        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+    if (attributes == nullptr)
+        return;
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    new CoveringWatch(window, id, std::move(covered));
+}
+
 void skipTaskBar(QWidget& window)
 {
     if (available())
@@ -260,15 +403,17 @@ QMargins announcedFrame(QWidget& window)
     const xcb_window_t id = x11::window(window);
     sendClientMessage(id, request);
     // The window manager answers at once as a rule, within a millisecond; the property is read
-    // again every half millisecond, so that the start waits no longer than the answer takes. A
-    // busy window manager is given a fifth of a second, after which the window is placed by a
+    // again every quarter millisecond, so that the start waits no longer than the answer
+    // takes. A window manager that lists the request may still never answer it (fluxbox), so
+    // the wait ends after a few milliseconds whatever comes: the window is then placed by a
     // guess and corrected once it is framed.
-    for (int attempt = 0; attempt < 400; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    do {
         const std::vector<std::uint32_t> items = property(id, extents, 4);
         if (items.size() == 4)
             return fromServerPixels(extentsFromItems(items), window);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    } while (std::chrono::steady_clock::now() < deadline);
     return {};
 }
 
@@ -338,6 +483,40 @@ bool windowManagerRunning()
 {
     return false;
 }
+
+bool followsConventions()
+{
+    return false;
+}
+
+std::vector<Window> rootChildren()
+{
+    return {};
+}
+
+bool stackedAbove(Window, Window)
+{
+    return false;
+}
+
+bool viewable(Window)
+{
+    return false;
+}
+
+void mapWindow(Window) {}
+
+Window inputFocus()
+{
+    return 0;
+}
+
+std::optional<QMargins> reportedFrame(const QWidget&)
+{
+    return std::nullopt;
+}
+
+void watchCovering(QWidget&, std::function<void()>) {}
 
 QMargins frameExtents(Window)
 {

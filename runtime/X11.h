@@ -17,6 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -63,8 +65,14 @@ void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t,
 // the desktop conventions.
 bool supported(const char* name);
 
-// A window manager that follows the desktop conventions is running on the server.
+// A window manager is running on the server: a client holds the root window's substructure
+// redirection, as only a window manager does, whether or not it follows the desktop
+// conventions.
 bool windowManagerRunning();
+
+// The window manager follows the desktop conventions: it announces itself by the root
+// window's _NET_SUPPORTING_WM_CHECK.
+bool followsConventions();
 
 // The frame widths that the window manager announces for the window in _NET_FRAME_EXTENTS, in
 // the X server's pixels; none when it announces none.
@@ -83,6 +91,37 @@ QRect outerRect(Window window);
 // The client window's rectangle on the screen.
 QRect clientRect(Window window);
 
+// The root window's children, the window manager's frames among them, from the bottom of the
+// stack to the top, as the X server stacks them whatever the window manager announces.
+std::vector<Window> rootChildren();
+
+// The window is drawn above the other: its frame window lies higher in the stack.
+bool stackedAbove(Window window, Window other);
+
+// The window and all its ancestors are mapped: it can be seen on the screen.
+bool viewable(Window window);
+
+// Maps the window: for a window the window manager has iconified, a request to restore it.
+void mapWindow(Window window);
+
+// The window that holds the X server's keyboard focus; none when none does. Where the focus
+// follows the pointer (a window manager that leaves it at PointerRoot, as twm does), the
+// top-level window under the pointer, which is the frame window of a framed window.
+Window inputFocus();
+
+// The widths of the frame that the window manager has put around the window, in the window's
+// own pixels, rounded up; no answer while the window manager has not framed the window nor
+// announced its frame. Once the window is in a frame window, the widths are those of the whole
+// frame window around the client window, parts that a window manager leaves invisible
+// included; before that, those it announces in _NET_FRAME_EXTENTS (or, kwin's own,
+// _KDE_NET_WM_FRAME_STRUT). With no window manager on the server, the frame is none, known.
+std::optional<QMargins> reportedFrame(const QWidget& window);
+
+// Watches the window for being drawn over by another of the program's windows, calling
+// `covered` each time the window's visibility drops; nothing happens where the X server
+// cannot be asked. The watch ends with the window.
+void watchCovering(QWidget& window, std::function<void()> covered);
+
 // Asks the window manager to give the window no task-bar button: sets the window state
 // _NET_WM_STATE_SKIP_TASKBAR. Call it before the window is first mapped; Qt adds its own
 // states to the ones it finds there.
@@ -96,7 +135,8 @@ QMargins windowManagerFrame(const QWidget& window);
 // The widths of the frame that the window manager will put around the window, asked before
 // the window is first mapped; none when there is no window manager or it cannot tell. The
 // window manager answers _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on the
-// window; the answer is awaited for a moment at most.
+// window; the answer is awaited for a few milliseconds at most, as a window manager may list
+// the request and never answer it.
 QMargins announcedFrame(QWidget& window);
 
 } // namespace zirazez::runtime::x11

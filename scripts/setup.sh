@@ -9,6 +9,7 @@ packages=(
     fonts-ipafont-gothic fonts-noto-cjk
     libgtest-dev libbenchmark-dev libmuparser-dev
     xvfb xauth x11-utils openbox imagemagick
+    xfwm4 metacity mutter kwin-x11 icewm fluxbox twm dbus-daemon
     clang libclang-rt-14-dev llvm locales
     librsvg2-bin dpkg-dev desktop-file-utils appstream strace xdotool file lintian valgrind
     qt6-wayland weston sway kwin-wayland mutter xwayland dbus-daemon dbus-bin procps python3

@@ -36,6 +36,11 @@ for preset in default asan; do
     bash scripts/with-x.sh "${wm[@]}" -- ctest --preset "$preset" -j "$test_jobs"
 done
 
+# The release build's window-manager tests under each window manager of the desktop matrix,
+# side by side, each on an X server of its own.
+step "desktop matrix (window managers)"
+bash scripts/check-desktops.sh build/default
+
 step "Wayland compositors"
 bash scripts/check-wayland.sh
 

@@ -17,6 +17,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace zirazez {
 
 namespace {
@@ -46,13 +48,19 @@ FormBrowser::FormBrowser(runtime::Forms& forms) : Form(forms)
 void FormBrowser::load()
 {
     const FormMain& main = forms().get<FormMain>();
-    const QRect mainOuter = main.frameGeometry();
+    // The calculator's outer size as the X server has it, its whole frame window included.
+    const QRect mainOuter = runtime::outerGeometry(main);
     m_outerSize = QSize(qRound(mainOuter.width() * 1.5), qRound(mainOuter.height() * 1.5));
     // The outer size is set through the client size. Until this window is framed its frame is
     // taken to be as wide as the calculator's; the first showing corrects it once it is known.
-    const QSize margins = mainOuter.size() - main.geometry().size();
+    const QMargins frame = runtime::frameMargins(main);
+    const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
     resize(width(), m_outerSize.height() - margins.height());
     resize(m_outerSize.width() - margins.width(), height());
+    // Qt would otherwise describe the size as a base of minus one pixel plus steps
+    // of one (scaled), which a window manager may read as an endless size (fluxbox makes the
+    // window 65534 pixels square at a scaling of 2); a base of none leaves the steps alone.
+    setBaseSize(0, 0);
     setWindowIcon(main.windowIcon());
     FitBrowser();
     Navigate(documentPath());
@@ -64,24 +72,39 @@ void FormBrowser::showEvent(QShowEvent* event)
 {
     // Placed when it is first shown, beside the calculator as it stands then, so that both can
     // be used; afterwards it stays where the user puts it. A screen too small for the window
-    // makes it smaller, as it must lie wholly inside the screen's available area.
+    // beside the calculator makes it smaller, as it must lie wholly inside the screen's
+    // available area and leave the calculator's title bar, menu bar and formula box in view.
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
         const FormMain* main = forms().find<FormMain>();
         const QPointer<const FormMain> owner(main);
         runtime::placeOuter(
             *this,
-            [this, owner](const QMargins& /*frame*/) {
+            [this, owner](const QMargins& frame) {
                 const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
                 const QRect area = screen != nullptr ? screen->availableGeometry()
                                                      : QRect(QPoint(0, 0), m_outerSize);
+                // The window's size is the program's own: whatever a window manager asks, the
+                // window with its frame stays within the screen.
+                const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+                setMaximumSize((area.size() - frameSize).expandedTo(QSize(1, 1)));
                 if (owner == nullptr)
                     return runtime::keptInside(runtime::centredOn(m_outerSize, area), area);
-                return runtime::besideOwner(m_outerSize, owner->frameGeometry(), area);
+                const QRect outer = runtime::outerGeometry(*owner);
+                return runtime::besideOwner(m_outerSize, outer, area, calculatorTop(*owner, outer));
             },
             main != nullptr ? runtime::frameMargins(*main) : QMargins());
     }
     Form::showEvent(event);
+}
+
+QRect FormBrowser::calculatorTop(const FormMain& main, const QRect& outer)
+{
+    const auto* input = main.findChild<const QWidget*>(QStringLiteral("TxtInput"));
+    if (input == nullptr)
+        return outer;
+    const int bottom = input->mapToGlobal(QPoint(0, input->height())).y();
+    return QRect(outer.topLeft(), QPoint(outer.right(), std::min(bottom, outer.bottom())));
 }
 
 QString FormBrowser::documentPath() const

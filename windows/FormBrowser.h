@@ -13,6 +13,7 @@
 
 #include "runtime/Forms.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -20,6 +21,8 @@ class QTextBrowser;
 class QUrl;
 
 namespace zirazez {
+
+class FormMain;
 
 class FormBrowser : public runtime::Form
 {
@@ -44,6 +47,10 @@ private:
     QString documentPath() const;
 
     void followLink(const QUrl& url);
+
+    // The part of the calculator window, given its outer rectangle, that this window never
+    // covers: from the frame's top down to the bottom of the formula box, across the frame.
+    static QRect calculatorTop(const FormMain& main, const QRect& outer);
 
     QTextBrowser* m_webBrowser = nullptr;
     // The outer size that Load gave the window, frame included.

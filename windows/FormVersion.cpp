@@ -6,6 +6,7 @@
 #include "runtime/Controls.h"
 #include "runtime/Desktop.h"
 #include "runtime/Fonts.h"
+#include "runtime/InCharge.h"
 #include "runtime/Placement.h"
 #include "runtime/Services.h"
 #include "runtime/Text.h"
@@ -254,11 +255,14 @@ void FormVersion::load()
 {
     FormMain& main = forms().get<FormMain>();
     runtime::setTransientFor(*this, main);
-    main.setEnabled(false);
     // The About window disables the Readme window as well. Reaching it loads it, hidden, when
     // it is not loaded yet: its Load runs here, guide included, and the Readme command later
     // only shows it.
-    forms().get<FormBrowser>().setEnabled(false);
+    FormBrowser& browser = forms().get<FormBrowser>();
+    // In charge of both while open, as a modal dialog is: it keeps the keyboard and stays above.
+    runtime::keepInCharge(*this, {&main, &browser});
+    main.setEnabled(false);
+    browser.setEnabled(false);
 
     const QIcon icon = main.windowIcon();
     setWindowIcon(icon);

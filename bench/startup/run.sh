@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Start-up benchmark: the built calculator beside the floor program, on a virtual X server.
-# Builds nothing; run `cmake --build --preset default` first.
+# Start-up benchmark: the built calculator beside the floor program, on virtual X servers, under
+# each window manager of the desktop matrix and on a bare server. Builds nothing; run
+# `cmake --build --preset default` first.
 #
-#   bench/startup/run.sh [RUNS] [BUILD_DIR]   (defaults: 21, build/default)
+#   bench/startup/run.sh [RUNS] [BUILD_DIR] [WM...]   (defaults: 21, build/default, all)
+#
+# Each window manager gets an X server of its own (scripts/with-x.sh), and the window managers
+# run side by side (ZIRAZEZ_BENCH_JOBS=N runs at most N at once; 1 is the quietest), each
+# alternating the floor and the calculator run by run, so that a busy moment of the machine
+# falls on both programs of a row alike. Prints each window manager's
+# medians and the calculator's ratio to the floor, and each run's full output below.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 runs=${1:-21}
 build=${2:-build/default}
+shift 2 2>/dev/null || shift $#
+wms=("$@")
+[ ${#wms[@]} -gt 0 ] || wms=(none openbox xfwm4 metacity mutter kwin_x11 icewm fluxbox twm)
 floor=$build/bench/startup/startup_floor
 program=$build/app/zirazez
 watch=$build/bench/startup/startup_watch
@@ -16,9 +26,43 @@ for f in "$floor" "$program" "$watch"; do
 done
 
 export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d /tmp/zirazez-startup.XXXXXX)
+trap 'rm -rf "$work"' EXIT
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    export XDG_RUNTIME_DIR
-    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR=$work/runtime
 fi
-bash scripts/with-x.sh -- "$watch" "$runs" "$floor" "$program"
+
+jobs=${ZIRAZEZ_BENCH_JOBS:-${#wms[@]}}
+for wm in "${wms[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+    done
+    {
+        bash scripts/with-x.sh --wm "$wm" -- "$watch" "$runs" "$floor" "$program" \
+            >"$work/$wm.out" 2>&1 || echo "$wm" >>"$work/failed"
+    } &
+done
+wait
+failed=0
+[ -s "$work/failed" ] && failed=1
+
+printf '%-10s %10s %10s %8s %10s %10s\n' "window" "floor" "zirazez" "ratio" "floor" "zirazez"
+printf '%-10s %10s %10s %8s %10s %10s\n' "manager" "median ms" "median ms" "" "RSS MiB" "RSS MiB"
+for wm in "${wms[@]}"; do
+    # The watcher's table: a heading, then the floor's row and the calculator's.
+    awk -v wm="$wm" '
+        $1 ~ /startup_floor$/ { floor = $2; floorRss = $5 }
+        $1 ~ /zirazez$/ && NF == 5 { program = $2; programRss = $5 }
+        END {
+            if (floor == "" || program == "") { printf "%-10s (no result)\n", wm; exit }
+            printf "%-10s %10.1f %10.1f %8.3f %10.1f %10.1f\n", wm, floor, program,
+                program / floor, floorRss, programRss
+        }' "$work/$wm.out"
+done
+for wm in "${wms[@]}"; do
+    echo
+    echo "== $wm"
+    cat "$work/$wm.out"
+done
+exit "$failed"

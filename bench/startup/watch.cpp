@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Measures how fast programs start: runs each program in turn, RUNS times, and times each
-// run from just before it is started until the X server maps its first top-level window, and
-// until the program has painted the whole of that window once (its first frame). One second
+// run from just before it is started until the X server maps its first top-level window (inside
+// the window manager's frame, where one runs), and until the program has painted the whole of
+// that window once (its first frame). One second
 // after the map it reads the program's resident memory (VmRSS) and its private part (RssAnon),
 // then ends it. The watcher is an X client of its own that is told of every window created
 // and mapped on the root window and of every change drawn into the program's windows (the
@@ -142,7 +143,11 @@ public:
                 watch(create->window);
         } else if (type == XCB_MAP_NOTIFY) {
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (map->event == m_display.root && !map->override_redirect && !m_map)
+            // Each window created during the run reports its own map: a window manager maps the
+            // program's window inside a frame of its own, which some window managers (fluxbox,
+            // icewm) make a popup, so the root window would be told of no map that counts.
+            if (map->event == map->window && !map->override_redirect &&
+                m_windows.count(map->window) != 0 && !m_map)
                 m_map = now;
         } else if (type == m_display.damageEvent + XCB_DAMAGE_NOTIFY) {
             const auto* damage = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
@@ -172,6 +177,8 @@ private:
         xcb_damage_create(m_display.connection, damage, window,
                           XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
         m_windows[window] = Watched{damage, std::nullopt};
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_display.connection, window, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_display.connection);
     }
 

@@ -201,7 +201,7 @@ private slots:
         QTest::addColumn<QSize>("expected");
 
         QTest::newRow("200 x 300") << QSize(200, 300) << QSize(300, 450);
-        QTest::newRow("wide") << QSize(400, 100) << QSize(600, 150);
+        QTest::newRow("wide") << QSize(300, 100) << QSize(450, 150);
         QTest::newRow("odd sides") << QSize(281, 355) << QSize(422, 533);
     }
 
@@ -264,21 +264,30 @@ private slots:
             << QRect(681, 100, 300, 300) << QSize(300, 450) << screen << QRect(381, 100, 300, 450);
         QTest::newRow("room on the left only")
             << QRect(900, 200, 300, 300) << QSize(400, 450) << screen << QRect(500, 200, 400, 450);
-        QTest::newRow("room on neither side: centred on the owner")
-            << QRect(400, 100, 480, 300) << QSize(600, 450) << screen << QRect(340, 25, 600, 450);
+        // With no room for the whole window beside the owner, it is narrowed to the room on
+        // the wider side, or put below the owner where a side leaves less than a third of it.
+        QTest::newRow("room on neither side: narrower, on the wider side")
+            << QRect(400, 100, 480, 300) << QSize(600, 450) << screen << QRect(880, 100, 400, 450);
+        QTest::newRow("room on neither side, more on the left")
+            << QRect(500, 100, 480, 300) << QSize(600, 450) << screen << QRect(0, 100, 500, 450);
+        QTest::newRow("too little room on both sides: below the owner")
+            << QRect(100, 100, 1080, 300) << QSize(600, 450) << screen << QRect(340, 400, 600, 450);
+        QTest::newRow("little room below: the larger of the two")
+            << QRect(100, 100, 1080, 800) << QSize(600, 450) << screen << QRect(340, 900, 600, 124);
         QTest::newRow("beside, but moved up into the area")
             << QRect(100, 800, 200, 300) << QSize(300, 450) << screen << QRect(300, 574, 300, 450);
         QTest::newRow("beside, but moved down below a panel")
             << QRect(100, 10, 200, 300) << QSize(300, 450) << QRect(0, 30, 1280, 994)
             << QRect(300, 30, 300, 450);
         // The calculator at Qt's scaling by 2 on a 1280 × 1024 screen: 640 × 512 pixels of
-        // the program's own, too low for the window, which is shortened to the area's height.
-        QTest::newRow("taller than the area, at scaling 2")
+        // the program's own, with no room beside it for the whole window, which is narrowed to
+        // the room on the right and shortened to the area's height.
+        QTest::newRow("no room beside, at scaling 2")
             << QRect(178, 71, 283, 370) << QSize(425, 555) << QRect(0, 0, 640, 512)
-            << QRect(107, 0, 425, 512);
+            << QRect(461, 0, 179, 512);
         QTest::newRow("wider and taller than the area")
             << QRect(10, 10, 100, 100) << QSize(900, 900) << QRect(0, 0, 640, 512)
-            << QRect(0, 0, 640, 512);
+            << QRect(110, 0, 530, 512);
     }
 
     // Where the Readme window goes beside the calculator, as outer rectangles.

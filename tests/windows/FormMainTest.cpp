@@ -230,11 +230,14 @@ void FormMainTest::startsReadyForAFormula()
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 
-    // Without a window manager the frame is the window itself, so its centre can be checked.
-    const QPoint offset =
-        m_form->frameGeometry().center() - m_form->screen()->availableGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2,
-             qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+    // Centred, once placed by its frame: a window manager slow to tell its frame has the
+    // window placed by a guess first and again once the frame is known.
+    const auto offset = [this] {
+        return m_form->frameGeometry().center() - m_form->screen()->availableGeometry().center();
+    };
+    QTRY_VERIFY2(
+        offset().manhattanLength() <= 2,
+        qPrintable(QStringLiteral("off centre by %1, %2").arg(offset().x()).arg(offset().y())));
 }
 
 void FormMainTest::titleIsTheProductName_data()

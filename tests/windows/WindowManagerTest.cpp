@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The windows under a window manager, as the X server records them: the calculator's outer
 // frame centred on the screen, the title-bar buttons each window offers, the About window kept
-// above the calculator, and the Readme window beside the calculator and inside the screen.
-// Geometry is read from the X server in its own pixels, so the checks hold at any scaling of
-// Qt's (the test runs at scaling 1 and 2). Checks that only a window manager can satisfy are
-// skipped, saying so, on a server without one.
+// above the calculator and in charge of the keyboard while it is open, and the Readme window
+// beside the calculator and inside the screen, leaving the calculator's title bar, menu bar and
+// formula box uncovered. Geometry is read from the X server in its own pixels, so the checks
+// hold at any scaling of Qt's (the test runs at scaling 1 and 2). Clicks and keys go through
+// the X server (xdotool), so that the window manager sees them as a user's. Checks that only a
+// window manager can satisfy are skipped, saying so, on a server without one. The test command
+// runs it under several window managers (scripts/check-desktops.sh).
 
 #include "runtime/Forms.h"
 #include "runtime/Placement.h"
@@ -14,9 +17,15 @@
 #include "windows/FormMain.h"
 #include "windows/FormVersion.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
 #include <memory>
@@ -51,15 +60,99 @@ QRect workArea()
     return x11::outerRect(x11::root());
 }
 
-// Waits until the window manager has framed the window and announced its frame.
+// Waits until the window manager has framed the window: it has put it in a frame window of
+// its own and, if it follows the desktop conventions, announced the frame's widths.
 bool waitForFrame(const QWidget& window)
 {
     if (!x11::windowManagerRunning())
         return true;
     return QTest::qWaitFor([&window] {
-        return !x11::frameExtents(x11::window(window)).isNull() &&
-               !zirazez::runtime::frameMargins(window).isNull();
+        const x11::Window client = x11::window(window);
+        return x11::frameWindow(client) != client &&
+               (!x11::followsConventions() || !x11::frameExtents(client).isNull());
     });
+}
+
+// The frame the user sees around the window, in the X server's pixels: the client window with
+// the frame widths the window manager announces, which leave out the invisible borders some
+// window managers put around their frames (metacity, mutter); the whole frame window where
+// the window manager announces none.
+QRect visibleOuter(const QWidget& window)
+{
+    const x11::Window client = x11::window(window);
+    const QMargins extents = x11::frameExtents(client);
+    if (extents.isNull())
+        return x11::outerRect(client);
+    return x11::clientRect(client).marginsAdded(extents);
+}
+
+// The outer rectangle stays the same for a while: the window manager and the program have
+// done placing the window.
+bool waitForSettled(const QWidget& window)
+{
+    QRect last = x11::outerRect(x11::window(window));
+    int steady = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const QRect now = x11::outerRect(x11::window(window));
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+            return steady >= 10;
+        },
+        5000);
+}
+
+// Runs xdotool on the test's display: clicks and keys that the X server delivers as a user's,
+// through the window manager.
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// Clicks the first mouse button at a point of the screen, in the X server's pixels.
+bool clickAt(const QPoint& point)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                    QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                    QStringLiteral("1")});
+}
+
+bool typeKey(const QString& key)
+{
+    return xdotool({QStringLiteral("key"), key});
+}
+
+// The X server's keyboard focus is in the window: on its client window or one inside it.
+bool hasInputFocus(const QWidget& window)
+{
+    const x11::Window focus = x11::inputFocus();
+    const x11::Window client = x11::window(window);
+    return focus == client || (focus != client && focus == x11::frameWindow(client));
+}
+
+// The process's resident memory, in MiB.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// The calculator's part that the Readme window may never cover, in the X server's pixels: the
+// frame's top edge, title bar and menu bar down to the bottom of the formula box, across the
+// whole frame.
+QRect calculatorTop(const FormMain& main)
+{
+    const QRect outer = x11::outerRect(x11::window(main));
+    const QWidget& input = control(main, QStringLiteral("TxtInput"));
+    const int bottom =
+        qCeil(input.mapToGlobal(QPoint(0, input.height())).y() * main.devicePixelRatio());
+    return QRect(outer.topLeft(), QPoint(outer.right(), bottom));
 }
 
 QString describe(const QRect& rect)
@@ -98,27 +191,39 @@ private slots:
     }
 
     // The calculator's outer frame stands in the middle of the work area from its first
-    // showing: the window manager announces the frame before the window is mapped.
+    // showing, in each of several fresh starts: however soon the window manager frames the
+    // window and reports its frame, the window is placed by that frame.
     void calculatorCentred()
     {
-        FormMain& main = m_session->forms.show<FormMain>();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(waitForFrame(main));
-        const QRect area = workArea();
-        const auto offset = [&] {
-            return x11::outerRect(x11::window(main)).center() - area.center();
-        };
-        const int tolerance = 1 + int(main.devicePixelRatio());
-        QTRY_VERIFY2(
-            offset().manhattanLength() <= tolerance,
-            qPrintable(QStringLiteral("frame %1 in %2")
-                           .arg(describe(x11::outerRect(x11::window(main))), describe(area))));
-        if (x11::windowManagerRunning()) {
-            // The frame is the window manager's, around the client window.
-            const QRect client = x11::clientRect(x11::window(main));
-            const QRect outer = x11::outerRect(x11::window(main));
-            QCOMPARE(outer.marginsRemoved(x11::frameExtents(x11::window(main))), client);
-            QVERIFY(outer.top() < client.top());
+        for (int start = 1; start <= 5; ++start) {
+            m_session = std::make_unique<Session>(infoWithFolder(m_folder.path()));
+            FormMain& main = m_session->forms.show<FormMain>();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QVERIFY(waitForFrame(main));
+            const QRect area = workArea();
+            const auto offset = [&] {
+                return x11::outerRect(x11::window(main)).center() - area.center();
+            };
+            const int tolerance = 1 + int(main.devicePixelRatio());
+            QTRY_VERIFY2(
+                offset().manhattanLength() <= tolerance,
+                qPrintable(QStringLiteral("start %1: frame %2 in %3")
+                               .arg(start)
+                               .arg(describe(x11::outerRect(x11::window(main))), describe(area))));
+            QVERIFY(waitForSettled(main));
+            QVERIFY2(offset().manhattanLength() <= tolerance,
+                     qPrintable(QStringLiteral("start %1: moved on to %2")
+                                    .arg(start)
+                                    .arg(describe(x11::outerRect(x11::window(main))))));
+            if (x11::windowManagerRunning()) {
+                // The frame is the window manager's, around the client window.
+                const QRect client = x11::clientRect(x11::window(main));
+                const QRect outer = x11::outerRect(x11::window(main));
+                QVERIFY2(
+                    outer.contains(client) && outer.top() < client.top(),
+                    qPrintable(describe(outer) + QStringLiteral(" around ") + describe(client)));
+            }
+            m_session.reset();
         }
     }
 
@@ -128,17 +233,21 @@ private slots:
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(waitForFrame(main));
+        QVERIFY(waitForSettled(main));
         main.move(30, 40);
-        QTRY_COMPARE(main.frameGeometry().topLeft(), QPoint(30, 40));
-        QTest::qWait(200);
-        QCOMPARE(main.frameGeometry().topLeft(), QPoint(30, 40));
         const QPoint expected = QPoint(30, 40) * main.devicePixelRatio();
-        QVERIFY((x11::outerRect(x11::window(main)).topLeft() - expected).manhattanLength() <=
-                int(main.devicePixelRatio()));
+        const auto off = [&] {
+            return (visibleOuter(main).topLeft() - expected).manhattanLength();
+        };
+        const int tolerance = int(main.devicePixelRatio());
+        QTRY_VERIFY2(off() <= tolerance, qPrintable(describe(visibleOuter(main))));
+        QTest::qWait(200);
+        QVERIFY2(off() <= tolerance, qPrintable(describe(visibleOuter(main))));
     }
 
-    // What Qt takes for a window's frame is what the window manager put around it.
-    void frameKnownToQt_data()
+    // What the program takes for a window's outer rectangle is the frame window that the
+    // window manager put around it, invisible borders included.
+    void frameKnownToProgram_data()
     {
         QTest::addColumn<Window>("window");
 
@@ -147,7 +256,7 @@ private slots:
         QTest::newRow("Readme") << Window::Readme;
     }
 
-    void frameKnownToQt()
+    void frameKnownToProgram()
     {
         QFETCH(Window, window);
         if (!x11::windowManagerRunning())
@@ -157,18 +266,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QVERIFY(waitForFrame(*shown));
         const qreal ratio = shown->devicePixelRatio();
+        const auto known = [&] { return zirazez::runtime::outerGeometry(*shown); };
         const auto mismatch = [&] {
-            const QRect qt = shown->frameGeometry();
             const QRect server = x11::outerRect(x11::window(*shown));
-            const QRect scaled(qt.topLeft() * ratio, qt.size() * ratio);
+            const QRect scaled(known().topLeft() * ratio, known().size() * ratio);
             return std::max({std::abs(scaled.left() - server.left()),
                              std::abs(scaled.top() - server.top()),
                              std::abs(scaled.right() - server.right()),
                              std::abs(scaled.bottom() - server.bottom())});
         };
-        // At a scaling of 2 a frame one pixel wide is half a pixel of Qt's.
+        // At a scaling of 2 a frame one pixel wide is half a pixel of the program's.
         QTRY_VERIFY2(mismatch() <= int(ratio) + 1,
-                     qPrintable(describe(shown->frameGeometry()) + QStringLiteral(" against ") +
+                     qPrintable(describe(known()) + QStringLiteral(" against ") +
                                 describe(x11::outerRect(x11::window(*shown)))));
     }
 
@@ -201,8 +310,8 @@ private slots:
         QVERIFY(!(motif[2] & DecorationMaximize));
         QVERIFY(motif[1] & FunctionClose);
 
-        if (!x11::windowManagerRunning())
-            QSKIP(NoWindowManager);
+        if (!x11::followsConventions())
+            QSKIP("no window manager that announces the actions it allows runs on this X server");
         // What the window manager then offers.
         const auto actions = [&] {
             return x11::atomNames(x11::window(*shown), "_NET_WM_ALLOWED_ACTIONS");
@@ -218,11 +327,23 @@ private slots:
                  qPrintable(allowed.join(u' ')));
         QVERIFY2(!allowed.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT")),
                  qPrintable(allowed.join(u' ')));
-        QVERIFY(!allowed.contains(QStringLiteral("_NET_WM_ACTION_RESIZE")));
+        // A window manager may offer resizing for any window (icewm does); the size hints
+        // then pin the size, the least size being the greatest.
+        if (allowed.contains(QStringLiteral("_NET_WM_ACTION_RESIZE"))) {
+            const std::vector<std::uint32_t> hints =
+                x11::property(x11::window(*shown), "WM_NORMAL_HINTS");
+            constexpr std::uint32_t MinSize = 16;
+            constexpr std::uint32_t MaxSize = 32;
+            QVERIFY(hints.size() >= 9);
+            QVERIFY((hints[0] & MinSize) && (hints[0] & MaxSize));
+            QCOMPARE(hints[5], hints[7]);
+            QCOMPARE(hints[6], hints[8]);
+        }
     }
 
     // Raising the disabled calculator, as a click on its title bar does, leaves the About
-    // window above it: the window manager keeps a transient window above its owner.
+    // window above it: the window manager keeps a transient window above its owner, and under
+    // one that does not (twm), the About window raises itself again.
     void aboutStaysAboveCalculator()
     {
         if (!x11::windowManagerRunning())
@@ -231,62 +352,180 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         FormVersion& version = m_session->forms.show<FormVersion>();
         QVERIFY(QTest::qWaitForWindowExposed(&version));
+        QVERIFY(waitForFrame(version));
         QCOMPARE(x11::property(x11::window(version), "WM_TRANSIENT_FOR"),
                  std::vector<std::uint32_t>{x11::window(main)});
 
-        const auto above = [&] {
-            const std::vector<std::uint32_t> stack = x11::stacking();
-            const auto about = std::find(stack.begin(), stack.end(), x11::window(version));
-            const auto calculator = std::find(stack.begin(), stack.end(), x11::window(main));
-            return about != stack.end() && calculator != stack.end() && about > calculator;
-        };
-        QTRY_VERIFY(above());
-        const std::vector<std::uint32_t> before = x11::stacking();
+        QTRY_VERIFY(x11::stackedAbove(x11::window(version), x11::window(main)));
+        const std::vector<x11::Window> before = x11::rootChildren();
         main.raise();
         main.activateWindow();
         // The window manager has handled the request once the stack has changed, or after a
         // while when it keeps the stack as it was.
-        const bool restacked = QTest::qWaitFor([&] { return x11::stacking() != before; }, 500);
+        const bool restacked = QTest::qWaitFor([&] { return x11::rootChildren() != before; }, 500);
         Q_UNUSED(restacked);
-        QVERIFY(above());
+        QTRY_VERIFY(x11::stackedAbove(x11::window(version), x11::window(main)));
+        QTest::qWait(100);
+        QVERIFY(x11::stackedAbove(x11::window(version), x11::window(main)));
         QVERIFY(!main.isEnabled());
         QVERIFY(version.isVisible());
     }
 
-    // The Readme window lies wholly inside the work area, its outer size one and a half times
-    // the calculator's where the area has room for that.
-    void readmeInsideTheScreen()
+    void aboutInCharge_data()
+    {
+        QTest::addColumn<Window>("clicked");
+
+        QTest::newRow("click on the calculator") << Window::Calculator;
+        QTest::newRow("click on the Readme") << Window::Readme;
+    }
+
+    // A click on the disabled calculator or Readme window, which the window manager may take
+    // for their activation, leaves the keyboard with the About window: Enter presses its OK.
+    void aboutInCharge()
+    {
+        QFETCH(Window, clicked);
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(waitForFrame(main));
+        QWidget* target = &main;
+        if (clicked == Window::Readme) {
+            target = &m_session->forms.show<FormBrowser>();
+            QVERIFY(QTest::qWaitForWindowExposed(target));
+            QVERIFY(waitForFrame(*target));
+            QVERIFY(waitForSettled(*target));
+        }
+        FormVersion& version = m_session->forms.show<FormVersion>();
+        QVERIFY(QTest::qWaitForWindowExposed(&version));
+        QVERIFY(waitForFrame(version));
+        QVERIFY(waitForSettled(version));
+        QTRY_VERIFY(hasInputFocus(version));
+
+        // A point of the clicked window that the About window does not cover.
+        const QRect client = x11::clientRect(x11::window(*target));
+        const QRect about = x11::outerRect(x11::window(version));
+        QPoint point = client.topLeft() + QPoint(client.width() / 2, client.height() - 4);
+        if (about.contains(point))
+            point.setY(client.top() + 4);
+        QVERIFY2(!about.contains(point), qPrintable(describe(about)));
+        QVERIFY(clickAt(point));
+        // Whatever the window manager makes of the click, it has done so once the events have
+        // come round.
+        QTest::qWait(300);
+        QTRY_VERIFY2(hasInputFocus(version), qPrintable(QString::number(x11::inputFocus(), 16)));
+        QVERIFY(typeKey(QStringLiteral("Return")));
+        QTRY_VERIFY(!m_session->forms.isLoaded(version));
+        QVERIFY(main.isEnabled());
+    }
+
+    // OK gives the keyboard back to the calculator's formula box: a key typed next goes there,
+    // with or without a window manager.
+    void focusBackAfterOK()
     {
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(waitForFrame(main));
+        QTRY_VERIFY(hasInputFocus(main));
+        FormVersion& version = m_session->forms.show<FormVersion>();
+        QVERIFY(QTest::qWaitForWindowExposed(&version));
+        QVERIFY(waitForFrame(version));
+        QTRY_VERIFY(hasInputFocus(version));
+        QVERIFY(typeKey(QStringLiteral("Return")));
+        QTRY_VERIFY(!m_session->forms.isLoaded(version));
+
+        auto& input = control<QPlainTextEdit>(main, QStringLiteral("TxtInput"));
+        QTRY_VERIFY2(hasInputFocus(main), qPrintable(QString::number(x11::inputFocus(), 16)));
+        QTRY_COMPARE(QApplication::focusWidget(), &input);
+        QVERIFY(typeKey(QStringLiteral("7")));
+        QTRY_COMPARE(input.toPlainText(), QStringLiteral("7"));
+    }
+
+    // An iconified About window comes back when the calculator is activated, so that the
+    // disabled calculator is never left with nothing to click. (Some window managers do not
+    // iconify a window without a minimise button at all; others activate the calculator at
+    // once, which brings the About window straight back.)
+    void iconifiedAboutRestored()
+    {
+        if (!x11::windowManagerRunning())
+            QSKIP(NoWindowManager);
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        FormVersion& version = m_session->forms.show<FormVersion>();
+        QVERIFY(QTest::qWaitForWindowExposed(&version));
+        QVERIFY(waitForFrame(version));
+        QVERIFY(waitForSettled(version));
+        version.showMinimized();
+        QTest::qWait(300);
+
+        if (x11::viewable(x11::window(main))) {
+            QVERIFY(clickAt(x11::clientRect(x11::window(main)).center()));
+        } else {
+            // The window manager iconified the calculator with its dialog (openbox does): it
+            // is activated as a task bar does.
+            QVERIFY(
+                xdotool({QStringLiteral("windowactivate"), QString::number(x11::window(main))}));
+        }
+        QTRY_VERIFY(x11::viewable(x11::window(version)));
+        QTRY_VERIFY(x11::stackedAbove(x11::window(version), x11::window(main)));
+        QTRY_VERIFY(hasInputFocus(version));
+        QVERIFY(!main.isEnabled());
+    }
+
+    // The Readme window lies wholly inside the work area and never covers the calculator's
+    // title bar, menu bar or formula box. Where the area has room beside the calculator, it
+    // stands there, clear of the calculator's whole frame window, with an outer size one and a
+    // half times the calculator's.
+    void readmeBesideCalculator()
+    {
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(waitForFrame(main));
+        QVERIFY(waitForSettled(main));
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
         QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForSettled(browser));
 
         const QRect area = workArea();
         const QRect calculator = x11::outerRect(x11::window(main));
-        const QSize wanted(qRound(calculator.width() * 1.5), qRound(calculator.height() * 1.5));
-        const QSize expected = wanted.boundedTo(area.size());
-        const int tolerance = 2 * int(main.devicePixelRatio());
-        const auto sizeOff = [&] {
-            const QSize size = x11::outerRect(x11::window(browser)).size();
-            return std::max(std::abs(size.width() - expected.width()),
-                            std::abs(size.height() - expected.height()));
-        };
-        QTRY_VERIFY2(sizeOff() <= tolerance,
-                     qPrintable(describe(x11::outerRect(x11::window(browser))) +
-                                QStringLiteral(" beside ") + describe(calculator)));
-        QTRY_VERIFY2(area.contains(x11::outerRect(x11::window(browser))),
-                     qPrintable(describe(x11::outerRect(x11::window(browser))) +
-                                QStringLiteral(" in ") + describe(area)));
         const QRect readme = x11::outerRect(x11::window(browser));
+        const QString where = describe(readme) + QStringLiteral(" beside ") + describe(calculator) +
+                              QStringLiteral(" in ") + describe(area);
+        QVERIFY2(area.contains(readme), qPrintable(where));
+        QVERIFY2(!readme.intersects(calculatorTop(main)), qPrintable(where));
         // Its title bar can be reached: the client area starts below the frame's top, which is
         // inside the area.
         QVERIFY(x11::clientRect(x11::window(browser)).top() >= area.top());
-        // Beside the calculator where there is room, overlapping it only where there is not.
-        if (calculator.right() + wanted.width() <= area.right())
-            QVERIFY2(!readme.intersects(calculator), qPrintable(describe(readme)));
+
+        const QSize wanted(qRound(calculator.width() * 1.5), qRound(calculator.height() * 1.5));
+        const bool room = calculator.right() + wanted.width() <= area.right() + 1 ||
+                          calculator.left() - wanted.width() >= area.left();
+        if (room && wanted.height() <= area.height()) {
+            QVERIFY2(!readme.intersects(calculator), qPrintable(where));
+            const int tolerance = 2 * int(main.devicePixelRatio());
+            QVERIFY2(std::abs(readme.width() - wanted.width()) <= tolerance &&
+                         std::abs(readme.height() - wanted.height()) <= tolerance,
+                     qPrintable(where));
+        }
+    }
+
+    // Whatever size the window manager gives the Readme window, the program's memory stays
+    // bounded once the window is open.
+    void residentAfterReadme()
+    {
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        FormBrowser& browser = m_session->forms.show<FormBrowser>();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForSettled(browser));
+        // What a window manager's late requests would cost has been paid by now.
+        QTest::qWait(500);
+        const double resident = residentMiB();
+        QVERIFY(resident > 0);
+        QVERIFY2(resident < 150,
+                 qPrintable(QStringLiteral("%1 MiB resident with the Readme at %2")
+                                .arg(resident)
+                                .arg(describe(x11::outerRect(x11::window(browser))))));
     }
 
 private:

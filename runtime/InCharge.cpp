@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/InCharge.h"
+
+#include "runtime/X11.h"
+
+#include <QEvent>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace zirazez::runtime {
+
+namespace {
+
+constexpr char InChargeName[] = "zirazezInCharge";
+
+class InCharge : public QObject
+{
+public:
+    InCharge(QWidget& window, std::initializer_list<QWidget*> others)
+        : QObject(&window), m_window(window)
+    {
+        setObjectName(QLatin1String(InChargeName));
+        for (QWidget* other : others) {
+            if (other == nullptr)
+                continue;
+            m_others.append(other);
+            other->installEventFilter(this);
+            other->winId();
+            if (QWindow* handle = other->windowHandle())
+                handle->installEventFilter(this);
+        }
+        if (!m_others.isEmpty() && m_others.first()->focusWidget() != nullptr)
+            m_ownerFocus = m_others.first()->focusWidget();
+        m_window.installEventFilter(this);
+        x11::watchCovering(m_window, [this] { raiseAboveOthers(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window) {
+            // Hidden by the program, not iconified: the window closes.
+            if (event->type() == QEvent::Hide && !event->spontaneous())
+                giveBack();
+            return false;
+        }
+        // Activated, or clicked while active already (a click on a disabled control reaches
+        // only the native window).
+        const bool activated = event->type() == QEvent::WindowActivate;
+        const bool clicked = event->type() == QEvent::MouseButtonPress && watched->isWindowType();
+        if ((activated || clicked) && !m_done) {
+            m_clicked = m_clicked || clicked;
+            if (!m_pending) {
+                m_pending = true;
+                QMetaObject::invokeMethod(this, &InCharge::takeCharge, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    void takeCharge()
+    {
+        // Handled once the activation has run its course; a window hidden meanwhile has no
+        // more charge.
+        m_pending = false;
+        const bool clicked = std::exchange(m_clicked, false);
+        if (m_done || !m_window.isVisible())
+            return;
+        // A click counts whatever Qt takes for the active window: where the keyboard follows
+        // the pointer, it would go to the clicked window, which Qt does not count as active.
+        const bool otherActive = std::any_of(m_others.begin(), m_others.end(), [](QWidget* w) {
+            return w != nullptr && w->isActiveWindow();
+        });
+        if (!clicked && !otherActive && m_window.isActiveWindow())
+            return;
+        // Iconified, as the X server tells at once, before Qt may have heard of it.
+        if (m_window.isMinimized() || (x11::available() && !x11::viewable(x11::window(m_window))))
+            restore();
+        m_window.raise();
+        m_window.activateWindow();
+    }
+
+    void restore()
+    {
+        if (m_window.isMinimized()) {
+            m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+            m_window.show();
+        } else {
+            // Qt has not heard of the iconifying yet; mapping the window again asks the window
+            // manager to restore it.
+            x11::mapWindow(x11::window(m_window));
+        }
+    }
+
+    void raiseAboveOthers()
+    {
+        if (!m_window.isVisible() || m_window.isMinimized())
+            return;
+        const x11::Window id = x11::window(m_window);
+        for (QWidget* other : m_others) {
+            if (other != nullptr && other->isVisible() &&
+                x11::stackedAbove(x11::window(*other), id)) {
+                m_window.raise();
+                return;
+            }
+        }
+    }
+
+    void giveBack()
+    {
+        m_done = true;
+        QWidget* owner = m_others.isEmpty() ? nullptr : m_others.first().data();
+        if (owner != nullptr && owner->isVisible() && owner->isEnabled()) {
+            owner->activateWindow();
+            if (m_ownerFocus != nullptr && m_ownerFocus->window() == owner)
+                m_ownerFocus->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+
+    QWidget& m_window;
+    QList<QPointer<QWidget>> m_others;
+    QPointer<QWidget> m_ownerFocus;
+    bool m_pending = false;
+    bool m_clicked = false;
+    bool m_done = false;
+};
+
+} // namespace
+
+void keepInCharge(QWidget& window, std::initializer_list<QWidget*> others)
+{
+    const QList<QObject*> earlier =
+        window.findChildren<QObject*>(QLatin1String(InChargeName), Qt::FindDirectChildrenOnly);
+    qDeleteAll(earlier);
+    new InCharge(window, others);
+}
+
+} // namespace zirazez::runtime
