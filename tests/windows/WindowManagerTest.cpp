@@ -413,7 +413,7 @@ private slots:
         QTest::qWait(300);
         QTRY_VERIFY2(hasInputFocus(version), qPrintable(QString::number(x11::inputFocus(), 16)));
         QVERIFY(typeKey(QStringLiteral("Return")));
-        QTRY_VERIFY(!m_session->forms.isLoaded(version));
+        QTRY_VERIFY(m_session->forms.find<FormVersion>() == nullptr);
         QVERIFY(main.isEnabled());
     }
 
@@ -430,7 +430,7 @@ private slots:
         QVERIFY(waitForFrame(version));
         QTRY_VERIFY(hasInputFocus(version));
         QVERIFY(typeKey(QStringLiteral("Return")));
-        QTRY_VERIFY(!m_session->forms.isLoaded(version));
+        QTRY_VERIFY(m_session->forms.find<FormVersion>() == nullptr);
 
         auto& input = control<QPlainTextEdit>(main, QStringLiteral("TxtInput"));
         QTRY_VERIFY2(hasInputFocus(main), qPrintable(QString::number(x11::inputFocus(), 16)));
