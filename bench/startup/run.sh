@@ -47,17 +47,19 @@ wait
 failed=0
 [ -s "$work/failed" ] && failed=1
 
-printf '%-10s %10s %10s %8s %10s %10s\n' "window" "floor" "zirazez" "ratio" "floor" "zirazez"
-printf '%-10s %10s %10s %8s %10s %10s\n' "manager" "median ms" "median ms" "" "RSS MiB" "RSS MiB"
+printf '%-10s %10s %10s %8s %12s %10s %10s\n' "window" "floor" "zirazez" "ratio" "first frame" "floor" "zirazez"
+printf '%-10s %10s %10s %8s %12s %10s %10s\n' "manager" "median ms" "median ms" "" "ratio" "RSS MiB" "RSS MiB"
 for wm in "${wms[@]}"; do
-    # The watcher's table: a heading, then the floor's row and the calculator's.
+    # The watcher's table: a heading, then the floor's row and the calculator's, each with the
+    # map's median, lowest and highest, the resident memory, the first frame's median, lowest
+    # and highest, and the private memory.
     awk -v wm="$wm" '
-        $1 ~ /startup_floor$/ { floor = $2; floorRss = $5 }
-        $1 ~ /zirazez$/ && NF == 5 { program = $2; programRss = $5 }
+        $1 ~ /startup_floor$/ && NF == 9 { floor = $2; floorRss = $5; floorFrame = $6 }
+        $1 ~ /zirazez$/ && NF == 9 { program = $2; programRss = $5; programFrame = $6 }
         END {
             if (floor == "" || program == "") { printf "%-10s (no result)\n", wm; exit }
-            printf "%-10s %10.1f %10.1f %8.3f %10.1f %10.1f\n", wm, floor, program,
-                program / floor, floorRss, programRss
+            printf "%-10s %10.1f %10.1f %8.3f %12.3f %10.1f %10.1f\n", wm, floor, program,
+                program / floor, programFrame / floorFrame, floorRss, programRss
         }' "$work/$wm.out"
 done
 for wm in "${wms[@]}"; do
