@@ -106,10 +106,16 @@ public:
         const QRect outer = m_outer(frame);
         m_outerRect = outer;
         const QSize client = (outer.size() - frameSize(frame)).expandedTo(QSize(1, 1));
-        m_earlierPosition = m_clientPosition;
-        m_earlierSize = m_clientSize;
+        // The place and size asked for before, which the window manager may still report: a
+        // request asked again keeps the one before it.
+        const QPoint position = outer.topLeft() + QPoint(frame.left(), frame.top());
+        if (position != m_clientPosition)
+            m_earlierPosition = m_clientPosition;
+        if (client != m_clientSize)
+            m_earlierSize = m_clientSize;
         m_steadySince = -1;
-        m_clientPosition = outer.topLeft() + QPoint(frame.left(), frame.top());
+        m_askedAt = m_watched.isValid() ? m_watched.elapsed() : 0;
+        m_clientPosition = position;
         m_clientSize = client;
         // The client area is placed, not the frame: Qt reads a frame position by the frame
         // it knows, which is none before the window manager has framed the window.
@@ -199,19 +205,26 @@ private:
             // No frame yet is no news: the window manager may not have framed the window.
             if (m_watched.elapsed() > WatchMilliseconds)
                 finish();
-        } else if (*frame != m_frame) {
-            apply(*frame);
-        } else if (!placed && m_window.minimumSize() != m_window.maximumSize() &&
-                   ++m_retries <= MaxRetries) {
+        } else if (!placed) {
             // The window manager passed over the request, or carried out an earlier one after
             // it (fluxbox does either, while it adds the handle that resizes a window of no
-            // fixed size): asked again.
+            // fixed size): asked again, after a moment, for the frame it was asked for. The
+            // frame read meanwhile may be half made, its frame window already resized for a
+            // client area that is not yet.
+            // A window of fixed size is not asked again, only waited for.
+            const bool fixed = m_window.minimumSize() == m_window.maximumSize();
+            if (m_retries >= MaxRetries)
+                finish();
+            else if (!fixed && m_watched.elapsed() - m_askedAt >= RetryMilliseconds) {
+                ++m_retries;
+                apply(m_frame);
+            }
+        } else if (*frame != m_frame || m_outer(*frame) != m_outerRect) {
+            // The frame is known, or has changed (fluxbox adds the handle of a window that
+            // can be resized once it has framed it), or what the place depends on has moved
+            // meanwhile (an owner window placed again for its own frame): placed again.
             apply(*frame);
-        } else if (placed && m_outer(*frame) != m_outerRect) {
-            // What the place depends on has moved meanwhile (an owner window placed again for
-            // its own frame): placed again.
-            apply(*frame);
-        } else if (placed) {
+        } else {
             // A window manager may still change the frame once it has reported one (fluxbox
             // adds the handle of a window that can be resized): the window is watched until
             // both have stayed the same for a moment.
@@ -219,8 +232,6 @@ private:
                 m_steadySince = m_watched.elapsed();
             else if (m_watched.elapsed() - m_steadySince >= SteadyMilliseconds)
                 finish();
-        } else {
-            finish();
         }
     }
 
@@ -246,6 +257,7 @@ private:
 
     static constexpr qint64 SteadyMilliseconds = 150;
     static constexpr int MaxRetries = 5;
+    static constexpr qint64 RetryMilliseconds = 30;
 
     QWidget& m_window;
     OuterPlacement m_outer;
@@ -258,6 +270,7 @@ private:
     QTimer m_look;
     QElapsedTimer m_watched;
     qint64 m_steadySince = -1;
+    qint64 m_askedAt = 0;
     int m_retries = 0;
     bool m_checkPending = false;
     bool m_seenPlaced = false;
