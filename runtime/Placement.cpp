@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -100,14 +101,21 @@ public:
 
     void apply(const QMargins& frame)
     {
+        const QScopedValueRollback applying(m_applying, true);
         m_frame = frame;
         const QRect outer = m_outer(frame);
         m_outerRect = outer;
         const QSize client = (outer.size() - frameSize(frame)).expandedTo(QSize(1, 1));
-        m_earlierPosition = m_clientPosition;
-        m_earlierSize = m_clientSize;
+        // The place and size asked for before, which the window manager may still report: a
+        // request asked again keeps the one before it.
+        const QPoint position = outer.topLeft() + QPoint(frame.left(), frame.top());
+        if (position != m_clientPosition)
+            m_earlierPosition = m_clientPosition;
+        if (client != m_clientSize)
+            m_earlierSize = m_clientSize;
         m_steadySince = -1;
-        m_clientPosition = outer.topLeft() + QPoint(frame.left(), frame.top());
+        m_askedAt = m_watched.isValid() ? m_watched.elapsed() : 0;
+        m_clientPosition = position;
         m_clientSize = client;
         // The client area is placed, not the frame: Qt reads a frame position by the frame
         // it knows, which is none before the window manager has framed the window.
@@ -125,6 +133,11 @@ protected:
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
+            // Asked for within the program, not reported by the window system: the window is
+            // the asker's to place from now on.
+            if (watched == &m_window && !event->spontaneous() && !m_applying)
+                m_askedElsewhere = true;
+            [[fallthrough]];
         case QEvent::Expose:
             // Checked once the event has been handled, when the widget's geometry follows.
             if (!m_checkPending) {
@@ -144,32 +157,46 @@ private:
         m_checkPending = false;
         if (m_done)
             return;
-        // Moved or resized by someone else, the user, the program or the window system: left
-        // where it is. Qt has the place that was asked for last, or the one the window system
-        // reported last.
-        const QRect asked = m_window.geometry();
-        const bool ours =
-            (near(asked.topLeft(), m_clientPosition) || near(asked.topLeft(), m_earlierPosition)) &&
-            (nearSize(asked.size(), m_clientSize) || nearSize(asked.size(), m_earlierSize));
-        if (!ours) {
+        const QWindow* handle = m_window.windowHandle();
+        if (m_watched.elapsed() > WatchMilliseconds || m_askedElsewhere) {
             finish();
             return;
         }
-        const QWindow* handle = m_window.windowHandle();
-        if (handle == nullptr || !handle->isExposed()) {
-            if (m_watched.elapsed() > WatchMilliseconds)
-                finish();
+        if (handle == nullptr || !handle->isExposed())
+            return;
+        const QRect area = clientArea(m_window);
+        const bool placed = near(area.topLeft(), m_clientPosition) && sameSize(m_window);
+        m_seenPlaced = m_seenPlaced || placed;
+        // Moved or resized by someone else, the user, the program or the window system: left
+        // where it is. The widget and its native window have the place that was asked for
+        // last, or the one the window system reported last; the native window also one asked
+        // of it directly.
+        const auto ours = [this](const QRect& asked) {
+            return (near(asked.topLeft(), m_clientPosition) ||
+                    near(asked.topLeft(), m_earlierPosition)) &&
+                   (nearSize(asked.size(), m_clientSize) || nearSize(asked.size(), m_earlierSize));
+        };
+        const QRect asked = m_window.geometry();
+        if (m_seenPlaced && (!ours(asked) || !ours(handle->geometry()))) {
+            finish();
             return;
         }
-        const QRect area = clientArea(m_window);
-        const bool placed =
-            near(area.topLeft(), m_clientPosition) && nearSize(area.size(), m_clientSize);
         // Where or as large as the window was put before: the request to place it has not
         // been carried out, or not yet.
         const bool passedOver =
             !placed &&
             (near(area.topLeft(), m_clientPosition) || near(area.topLeft(), m_earlierPosition)) &&
             (nearSize(area.size(), m_clientSize) || nearSize(area.size(), m_earlierSize));
+        if (!m_seenPlaced) {
+            // Until the window manager has once put the window where it was asked to, another
+            // place or size it reports may be where it framed the window before carrying out
+            // the request (openbox reports its own first place, fluxbox the size the window
+            // was made at), not a move by someone else: the window is watched on, and placed
+            // for its frame once it stands where it was put. One that never gets there, moved
+            // or resized through its native window or kept elsewhere by the window manager,
+            // is left alone when the watch ends.
+            return;
+        }
         const std::optional<QMargins> frame = knownFrame(m_window);
         if (!placed && !passedOver) {
             // Moved away from its place by someone else: left where it is.
@@ -178,19 +205,26 @@ private:
             // No frame yet is no news: the window manager may not have framed the window.
             if (m_watched.elapsed() > WatchMilliseconds)
                 finish();
-        } else if (*frame != m_frame) {
+        } else if (!placed) {
+            // The window manager passed over the request, or carried out an earlier one after
+            // it (fluxbox does either, while it adds the handle that resizes a window of no
+            // fixed size): asked again, after a moment, for the frame it was asked for. The
+            // frame read meanwhile may be half made, its frame window already resized for a
+            // client area that is not yet.
+            // A window of fixed size is not asked again, only waited for.
+            const bool fixed = m_window.minimumSize() == m_window.maximumSize();
+            if (m_retries >= MaxRetries)
+                finish();
+            else if (!fixed && m_watched.elapsed() - m_askedAt >= RetryMilliseconds) {
+                ++m_retries;
+                apply(m_frame);
+            }
+        } else if (*frame != m_frame || m_outer(*frame) != m_outerRect) {
+            // The frame is known, or has changed (fluxbox adds the handle of a window that
+            // can be resized once it has framed it), or what the place depends on has moved
+            // meanwhile (an owner window placed again for its own frame): placed again.
             apply(*frame);
-        } else if (!placed && asked == QRect(m_clientPosition, m_clientSize) &&
-                   m_window.minimumSize() != m_window.maximumSize() && ++m_retries <= MaxRetries) {
-            // The window manager passed over the request while Qt still has the window where
-            // it was asked to be (fluxbox does, while it adds the handle that resizes a window
-            // of no fixed size): asked again.
-            apply(*frame);
-        } else if (placed && m_outer(*frame) != m_outerRect) {
-            // What the place depends on has moved meanwhile (an owner window placed again for
-            // its own frame): placed again.
-            apply(*frame);
-        } else if (placed) {
+        } else {
             // A window manager may still change the frame once it has reported one (fluxbox
             // adds the handle of a window that can be resized): the window is watched until
             // both have stayed the same for a moment.
@@ -198,9 +232,20 @@ private:
                 m_steadySince = m_watched.elapsed();
             else if (m_watched.elapsed() - m_steadySince >= SteadyMilliseconds)
                 finish();
-        } else {
-            finish();
         }
+    }
+
+    // The client area has, in the X server's pixels, the size it was asked to have, to within
+    // less than one of the window's own pixels: at a scaling of 2, a window manager that keeps
+    // a window one pixel of its own taller than asked leaves its frame outside the screen.
+    bool sameSize(const QWidget& window) const
+    {
+        const QRect client = x11::clientRect(x11::window(window));
+        if (client.isNull())
+            return nearSize(window.geometry().size(), m_clientSize);
+        const qreal ratio = window.devicePixelRatioF();
+        return std::abs(client.width() - m_clientSize.width() * ratio) < ratio &&
+               std::abs(client.height() - m_clientSize.height() * ratio) < ratio;
     }
 
     void finish()
@@ -212,6 +257,7 @@ private:
 
     static constexpr qint64 SteadyMilliseconds = 150;
     static constexpr int MaxRetries = 5;
+    static constexpr qint64 RetryMilliseconds = 30;
 
     QWidget& m_window;
     OuterPlacement m_outer;
@@ -224,8 +270,12 @@ private:
     QTimer m_look;
     QElapsedTimer m_watched;
     qint64 m_steadySince = -1;
+    qint64 m_askedAt = 0;
     int m_retries = 0;
     bool m_checkPending = false;
+    bool m_seenPlaced = false;
+    bool m_applying = false;
+    bool m_askedElsewhere = false;
     bool m_done = false;
 };
 

@@ -62,8 +62,21 @@ bool setCalculatorSize(FormMain& main, QSize size)
     if (main.isVisible() && !waitForFrame(main))
         return false;
     const QMargins frame = zirazez::runtime::frameMargins(main);
-    main.setFixedSize(size - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    return QTest::qWaitFor([&] { return main.frameGeometry().size() == size; });
+    const QSize client = size - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    main.setFixedSize(client);
+    // Qt takes the size at once, but a window manager may still report the size it gave the
+    // window before, answering the program's own placing of it, until it has carried out the
+    // new one: the size counts as set once the X server has it and Qt has kept it for a few
+    // rounds of events.
+    const QSize serverClient = client * main.devicePixelRatio();
+    int steady = 0;
+    return QTest::qWaitFor([&] {
+        const QRect server = x11::clientRect(x11::window(main));
+        const bool held = main.frameGeometry().size() == size &&
+                          (server.isNull() || server.size() == serverClient);
+        steady = held ? steady + 1 : 0;
+        return steady >= 5;
+    });
 }
 
 QTextBrowser& view(const FormBrowser& browser)
