@@ -114,15 +114,26 @@ if [ "${1:-}" = --program ]; then
         [ "$top" -gt 0 ] || fail "the calculator has no title bar: frame $left $right $top $bottom"
         allowed=$(x_property "$window" _NET_WM_ALLOWED_ACTIONS)
         [[ $allowed != *MAXIMIZE* ]] || fail "mutter offers maximise on the calculator: $allowed"
-        # Centred on the 1280x1024 screen, frame included, to a pixel.
-        x=0 y=0 w=0 h=0
-        eval "$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p;
-            s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p; s/^ *Width: *\([0-9]*\)/w=\1/p;
-            s/^ *Height: *\([0-9]*\)/h=\1/p')"
-        outer_x=$((x - left)) outer_y=$((y - top))
-        outer_w=$((w + left + right)) outer_h=$((h + top + bottom))
-        dx=$((2 * outer_x + outer_w - 1280)) dy=$((2 * outer_y + outer_h - 1024))
-        [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+        # Centred on the 1280x1024 screen, frame included, to a pixel. The program corrects its
+        # place once mutter has framed the window, so the place is read until it is centred, for
+        # 5 s at most.
+        centred=0
+        for _ in $(seq 100); do
+            read -r left right top bottom < <(x_property "$window" _NET_FRAME_EXTENTS | tr -d ,)
+            x=0 y=0 w=0 h=0
+            eval "$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p;
+                s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p; s/^ *Width: *\([0-9]*\)/w=\1/p;
+                s/^ *Height: *\([0-9]*\)/h=\1/p')"
+            outer_x=$((x - left)) outer_y=$((y - top))
+            outer_w=$((w + left + right)) outer_h=$((h + top + bottom))
+            dx=$((2 * outer_x + outer_w - 1280)) dy=$((2 * outer_y + outer_h - 1024))
+            if [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]; then
+                centred=1
+                break
+            fi
+            sleep 0.05
+        done
+        [ "$centred" -eq 1 ] ||
             fail "the calculator is not centred: ${outer_w}x${outer_h}+${outer_x}+${outer_y}"
 
         # The About window, from the Help menu, by the keyboard as a user opens it.
