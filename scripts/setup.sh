@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Zirazez needs, when missing.
 # Quiet and quick when everything is present; uses sudo only when not run as root.
+#
+# The list names packages by what every supported release calls them. Where a release's
+# archive decides the name (the clang runtime that matches the clang it installs) or offers a
+# package that others lack (kwin's Breeze decoration, which kwin 6 needs to draw frames at
+# all), the name is read off the archive itself, so that a later release needs no change here.
 set -euo pipefail
 
 packages=(
@@ -10,26 +15,94 @@ packages=(
     libgtest-dev libbenchmark-dev libmuparser-dev
     xvfb xauth x11-utils openbox imagemagick
     xfwm4 metacity mutter kwin-x11 icewm fluxbox twm dbus-daemon
-    clang libclang-rt-14-dev llvm locales
+    clang llvm locales
     librsvg2-bin dpkg-dev desktop-file-utils appstream strace xdotool file lintian valgrind
-    qt6-wayland weston sway kwin-wayland mutter xwayland dbus-daemon dbus-bin procps python3
+    qt6-wayland weston sway kwin-wayland xwayland dbus-bin procps python3
     fcitx5 fcitx5-mozc fcitx5-frontend-qt6 ibus ibus-mozc mozc-server xclip
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng at-spi2-core x11-xserver-utils
     libfontconfig-dev libxcb-damage0-dev python3-matplotlib
+    libxkbcommon-dev x11-xkb-utils
 )
+# Installed where the release's archive has them.
+optional=(kwin-style-breeze)
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
+# Debian 12 and later, and releases built on them (their os-release names Debian in ID_LIKE).
+. /etc/os-release
+unsupported() {
+    echo "setup: ${PRETTY_NAME:-this system} is not supported; Zirazez supports Debian 12 and 13 and the releases built on them" >&2
+    exit 1
+}
+case " ${ID:-} ${ID_LIKE:-} " in
+*" debian "*) ;;
+*) unsupported ;;
+esac
+if [ "${ID:-}" = debian ] && [[ "${VERSION_ID:-}" =~ ^[0-9]+$ ]] && [ "$VERSION_ID" -lt 12 ]; then
+    unsupported
+fi
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# The archive's lists are read once, and only when something is missing.
+updated=
+update() {
+    [ -n "$updated" ] && return
+    "${sudo[@]}" apt-get update -qq
+    updated=1
+}
+offered() {
+    [ -n "$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p' | grep -v '(none)')" ]
+}
+
+# The clang runtime (sanitizers, libFuzzer) of the clang that the archive installs as `clang`.
+clang_runtime() {
+    local version
+    version=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n1)
+    [ -n "$version" ] && echo "libclang-rt-$version-dev"
+}
+
+missing=()
+for p in "${packages[@]}"; do
+    installed "$p" || missing+=("$p")
+done
+have_runtime=
+for p in $(dpkg-query -W -f='${Package}\n' 'libclang-rt-*-dev' 2>/dev/null); do
+    installed "$p" && have_runtime=1
+done
+need_lookup=
+[ -z "$have_runtime" ] && need_lookup=1
+for p in "${optional[@]}"; do
+    installed "$p" || need_lookup=1
+done
+
+if [ ${#missing[@]} -gt 0 ] || [ -n "$need_lookup" ]; then
+    # Look-ups in the archive need its lists; a system that is complete never reads them.
+    if [ -n "$need_lookup" ] && ! offered "${packages[0]}"; then
+        update
+    fi
+    if [ -z "$have_runtime" ]; then
+        runtime=$(clang_runtime) || true
+        if [ -z "$runtime" ]; then
+            update
+            runtime=$(clang_runtime) || true
+        fi
+        [ -n "$runtime" ] || { echo "setup: the archive names no clang runtime for its clang" >&2; exit 1; }
+        missing+=("$runtime")
+    fi
+    for p in "${optional[@]}"; do
+        if ! installed "$p" && offered "$p"; then
+            missing+=("$p")
+        fi
+    done
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
     echo "setup: installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
+    update
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
