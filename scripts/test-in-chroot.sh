@@ -27,16 +27,18 @@ fi
 
 # The first Debian archive among this machine's apt sources (one-line or deb822 form).
 mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-    sed -n 's/^deb \(\[[^]]*\] \)\?\(https\?:[^ ]*\/debian\/\?\) .*/\2/p' | head -n1)
+    sed -n 's/^deb \(\[[^]]*\] \)\?\(https\?:[^ ]*\/debian\/\?\) .*/\2/p' | head -n1) || true
 if [ -z "$mirror" ]; then
     mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-        sed -n 's/^URIs: *\(https\?:[^ ]*\/debian\/\?\)$/\1/p' | head -n1)
+        sed -n 's/^URIs: *\(https\?:[^ ]*\/debian\/\?\)$/\1/p' | head -n1) || true
 fi
 mirror=${mirror:-http://deb.debian.org/debian}
 
 cache=/var/cache/zirazez/$release
 mkdir -p "$cache/debootstrap" "$cache/apt"
 root=$(mktemp -d "/var/tmp/zirazez-$release.XXXXXX")
+# The system's / is this folder: every user of the system must be able to enter it.
+chmod 755 "$root"
 
 # Processes left inside the system (D-Bus daemons and the like) are stopped, every mount is
 # undone, and the folder is removed only once nothing is mounted below it any more.
@@ -76,10 +78,13 @@ mount --bind "$cache/apt" "$root/var/cache/apt/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 chmod 700 "$root/root"
 
+# Each command runs in the background and is waited for, so that a signal reaches the traps
+# at once instead of after the command.
 in_system() {
     chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         LANG=C.UTF-8 TERM=dumb CI="${CI:-}" ${ZIRAZEZ_TEST_JOBS:+ZIRAZEZ_TEST_JOBS=$ZIRAZEZ_TEST_JOBS} \
-        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} "$@"
+        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} "$@" &
+    wait $!
 }
 # What a newcomer has before the README's commands: git to clone with, and sudo.
 in_system apt-get update -qq
