@@ -2,9 +2,9 @@
 #include "runtime/Compose.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -121,11 +121,12 @@ ComposeStep ComposeTable::press(std::uint32_t keysym, Qt::KeyboardModifiers modi
     case XKB_COMPOSE_COMPOSING:
         return {ComposeStep::Action::Hold, {}};
     case XKB_COMPOSE_COMPOSED: {
-        char text[256];
-        const int size = xkb_compose_state_get_utf8(state, text, sizeof text);
+        // The size without the terminating null, which the library writes as well.
+        QByteArray text(xkb_compose_state_get_utf8(state, nullptr, 0) + 1, '\0');
+        xkb_compose_state_get_utf8(state, text.data(), size_t(text.size()));
         xkb_compose_state_reset(state);
-        return {ComposeStep::Action::Type,
-                QString::fromUtf8(text, qMin(size, int(sizeof text) - 1))};
+        text.chop(1);
+        return {ComposeStep::Action::Type, QString::fromUtf8(text)};
     }
     case XKB_COMPOSE_CANCELLED:
         // A key that no sequence continues with ends the sequence, and is typed as it is.
@@ -180,12 +181,12 @@ ComposeTable::~ComposeTable() = default;
 
 namespace {
 
-// Follows the keys typed into one widget; a child of it.
+// Follows the keys typed into one widget; a child of it. The table is read when the first key
+// with a keysym arrives, as the program's start needs none of it.
 class Composer : public QObject
 {
 public:
-    Composer(QWidget& widget, std::unique_ptr<ComposeTable> table)
-        : QObject(&widget), m_widget(&widget), m_table(std::move(table))
+    explicit Composer(QWidget& widget) : QObject(&widget), m_widget(&widget)
     {
         qApp->installEventFilter(this);
     }
@@ -200,12 +201,12 @@ protected:
             break;
         case QEvent::FocusOut:
             if (watched == m_widget)
-                m_table->drop();
+                drop();
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // A click anywhere, on a button of the window or in the widget itself.
-            m_table->drop();
+            drop();
             break;
         default:
             break;
@@ -218,6 +219,12 @@ private:
     {
         // Keys without a keysym (sent by the program itself, or by a test) are not followed.
         if (event.nativeVirtualKey() == 0)
+            return false;
+        if (!m_read) {
+            m_read = true;
+            m_table = ComposeTable::fromLocale();
+        }
+        if (m_table == nullptr)
             return false;
         const ComposeStep step = m_table->press(event.nativeVirtualKey(), event.modifiers());
         switch (step.action) {
@@ -235,7 +242,14 @@ private:
         return false;
     }
 
-    QPointer<QWidget> m_widget;
+    void drop()
+    {
+        if (m_table != nullptr)
+            m_table->drop();
+    }
+
+    QWidget* const m_widget;
+    bool m_read = false;
     std::unique_ptr<ComposeTable> m_table;
 };
 
@@ -243,8 +257,8 @@ private:
 
 void composeKeysIn(QWidget& widget)
 {
-    if (auto table = ComposeTable::fromLocale())
-        new Composer(widget, std::move(table));
+    if (builtWithXkbcommon())
+        new Composer(widget);
 }
 
 } // namespace zirazez::runtime

@@ -76,8 +76,8 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// Composes the keys typed into the widget with the desktop's compose table (the owner of the
-// table is the widget). Does nothing when there is no table.
+// Composes the keys typed into the widget with the desktop's compose table, read when the first
+// key arrives. Does nothing in a build without libxkbcommon, or when there is no table.
 //
 // Key presses are taken from the application before any window sees them, so that Enter or
 // an access key typed in the middle of a sequence, which the window takes as a command, ends
