@@ -243,8 +243,14 @@ run_one() {
         chown 65534:65534 "$work/home" "$work/runtime"
         as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     fi
+    # The programs and this script are copied where the unprivileged user can reach them
+    # (a checkout in root's home is closed to it).
+    install -m 755 "$program" "$work/zirazez"
+    install -m 755 "$probe" "$work/KeyProbe"
+    install -m 755 "$script" "$work/check-keyboards.sh"
     local status=0
-    W=$work SCRIPT=$script LAYOUT=$layout IM=$im PROGRAM=$program PROBE=$probe \
+    W=$work SCRIPT=$work/check-keyboards.sh LAYOUT=$layout IM=$im PROGRAM=$work/zirazez \
+        PROBE=$work/KeyProbe \
         timeout -k 5 120 bash scripts/with-x.sh --wm -- bash -c '
             echo $$ >"$W/group"
             exec setsid "$@" env -i PATH=/usr/bin:/bin HOME="$W/home" \
