@@ -162,12 +162,18 @@ if [ "${1:-}" = --session ]; then
     for i in "${!keys[@]}"; do
         # shellcheck disable=SC2086
         xdotool key --delay 40 ${keys[$i]} Return
-        # With the input method on, the first Enter may only commit Mozc's composition.
-        if ! TRIES=20 wait_for bash -c "[ \$(wc -l <'$log/probe.out') -gt $i ]"; then
+        # With the input method on, an Enter may only commit Mozc's composition, or choose
+        # among the candidates of a conversion (Space converts): Enter again until the line
+        # comes, a few times.
+        printed=0
+        for _ in 1 2 3 4 5; do
+            TRIES=20 wait_for bash -c "[ \$(wc -l <'$log/probe.out') -gt $i ]" && {
+                printed=1
+                break
+            }
             xdotool key Return
-            wait_for bash -c "[ \$(wc -l <'$log/probe.out') -gt $i ]" ||
-                fail "the plain box printed nothing for \"${names[$i]}\""
-        fi
+        done
+        [ "$printed" -eq 1 ] || fail "the plain box printed nothing for \"${names[$i]}\""
     done
     kill "$probe_pid" 2>/dev/null || true
     wait "$probe_pid" 2>/dev/null || true
