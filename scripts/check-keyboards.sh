@@ -184,12 +184,13 @@ if [ "${1:-}" = --session ]; then
     program_pid=$!
     active_window Zirazez >/dev/null || fail "the calculator window did not become active"
     # What the clipboard holds once the keys have copied something other than the mark
-    # put on it before; the mark itself, when they copy nothing.
+    # put on it before; the mark itself, when they copy nothing in 3 s. (A copy that came
+    # later would be read as the next row's.)
     copied() {
         printf '%s' '(nothing)' | xclip -selection clipboard
         xdotool key --delay 40 "$@"
         local text=
-        for _ in $(seq 20); do
+        for _ in $(seq 60); do
             text=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
             [ "$text" != '(nothing)' ] && break
             sleep 0.05
