@@ -35,10 +35,10 @@ bool builtWithXkbcommon();
 struct ComposeStep
 {
     enum class Action {
-        // The key is not part of a sequence: the control gets it as typed.
+        // The key is not part of a sequence, or ends one that no sequence continues with
+        // (which is dropped), or is a command: the control gets it as typed.
         PassOn,
-        // The key begins or continues a sequence, or ends one that has no result: the
-        // control does not get it.
+        // The key begins or continues a sequence: the control does not get it.
         Hold,
         // The key ends a sequence: the control gets the text instead of the key.
         Type,
