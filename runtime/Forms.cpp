@@ -87,7 +87,10 @@ Form::AccessKey Form::accessKeyOf(const QKeyEvent& event) const
 {
     if (!event.modifiers().testFlag(Qt::AltModifier))
         return {};
-    const QKeySequence key(event.keyCombination());
+    // The access key's letter counts with or without Shift, as in the desktop's menus: a user
+    // who holds Shift by habit presses the button rather than typing a capital.
+    const QKeySequence key(
+        QKeyCombination(event.modifiers() & ~Qt::ShiftModifier, Qt::Key(event.key())));
     AccessKey found;
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         if (button->shortcut() != key || !button->isVisible() || !button->isEnabled())

@@ -15,7 +15,8 @@
 // Enter press the default button, Escape presses the cancel button, each with or without
 // Shift, and while the focus is on another command button Return, Enter and Space press that
 // button instead. Every key that presses a button, its access key included, runs the
-// button's Click before the next key is handled, so that keys act in the order typed. An
+// button's Click before the next key is handled, so that keys act in the order typed. Access
+// keys take Alt with or without Shift. An
 // access key acts when its key press is delivered, as Return and Escape do, and not the moment
 // it arrives as a shortcut: while a screen reader listens, Qt holds each key press back until
 // the screen reader has seen it, and an access key taken at once would overtake the keys

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks that the plain build a newcomer types, `cmake -S . -B build && cmake --build build`,
 # works on a machine with only the calculator's own dependencies. It configures build/plain with
-# CMake's default generator and no options, as though Google Benchmark, muparser and xcb were
-# not installed, and builds it: the configure must say once that the benchmarks are skipped and
-# once that the X11-only window states are left out, the build must warn about nothing, and the
-# program must come out without any call into xcb. Then the window tests of that build run on a
+# CMake's default generator and no options, as though Google Benchmark, muparser, xcb and
+# libxkbcommon were not installed, and builds it: the configure must say once that the
+# benchmarks are skipped, once that the X11-only window states are left out and once that the
+# formula box leaves out dead keys and Compose sequences, the build must warn about nothing, and
+# the program must come out without any call into xcb or libxkbcommon's compose tables. Then the window tests of that build run on a
 # bare X server of their own (scripts/with-x.sh), where the checks of X11 properties skip, all
 # but the slow hostile-input test, which asks nothing of xcb and runs in the presets' builds.
 # Quiet on success; says what failed and exits non-zero.
@@ -23,8 +24,8 @@ fail() {
     exit 1
 }
 
-# An empty pkg-config search path hides xcb (and only the libraries looked up through
-# pkg-config); CMake's own switches hide the two benchmark libraries.
+# An empty pkg-config search path hides xcb and libxkbcommon (and only the libraries looked up
+# through pkg-config); CMake's own switches hide the two benchmark libraries.
 mkdir "$work/no-pkgconfig"
 if ! PKG_CONFIG_LIBDIR=$work/no-pkgconfig cmake --fresh -S . -B "$build" \
     -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_muparser=ON \
@@ -44,6 +45,10 @@ fi
     cat "$work/configure.log" >&2
     fail "the plain configure does not say once that it leaves out the X11-only states"
 }
+[ "$(grep -c '^-- xkbcommon not found' "$work/configure.log")" -eq 1 ] || {
+    cat "$work/configure.log" >&2
+    fail "the plain configure does not say once that it leaves out dead keys and Compose"
+}
 
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 if ! cmake --build "$build" --parallel "$jobs" >"$work/build.log" 2>&1; then
@@ -55,12 +60,16 @@ if grep -q 'warning:' "$work/build.log"; then
     fail "the plain build warns"
 fi
 
-# Qt's own libraries use xcb; the program itself must not.
+# Qt's own libraries use xcb and libxkbcommon; the program itself must not.
 program=$build/app/zirazez
 [ -x "$program" ] || fail "no program at $program"
 if nm -D --undefined-only "$program" | grep -q ' xcb_'; then
     fail "the program built without xcb still calls it: $(nm -D --undefined-only "$program" |
         grep ' xcb_' | tr -s ' ' | tr '\n' ' ')"
+fi
+if nm -D --undefined-only "$program" | grep -q ' xkb_'; then
+    fail "the program built without libxkbcommon still calls it: $(nm -D --undefined-only \
+        "$program" | grep ' xkb_' | tr -s ' ' | tr '\n' ' ')"
 fi
 
 # The window tests of the build without xcb, on a bare server.

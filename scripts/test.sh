@@ -21,7 +21,7 @@ test_jobs=${ZIRAZEZ_TEST_JOBS:-$(nproc)}
 
 bash scripts/setup.sh
 
-step "plain build without Google Benchmark, muparser and xcb, and its window tests"
+step "plain build without Google Benchmark, muparser, xcb and libxkbcommon, and its window tests"
 bash scripts/check-plain-build.sh
 
 # The release build's window tests run under the openbox window manager, as on a desktop; the
@@ -46,6 +46,9 @@ bash scripts/check-wayland.sh
 
 step "Japanese input methods"
 bash scripts/check-ime.sh
+
+step "keyboard layouts: dead keys and Compose sequences, with and without fcitx5"
+bash scripts/check-keyboards.sh
 
 step "a session with the Orca screen reader"
 bash scripts/check-orca.sh

@@ -5,6 +5,7 @@
 #include "engine/Morvane.h"
 #include "runtime/Accessibility.h"
 #include "runtime/Captions.h"
+#include "runtime/Compose.h"
 #include "runtime/Controls.h"
 #include "runtime/Fonts.h"
 #include "runtime/Placement.h"
@@ -79,7 +80,9 @@ constexpr QStringView MemoryNotice = u"メモリー";
 // keys typed arrive as the characters on their caps whatever mode the input method is in (a
 // Japanese one in its hiragana mode would turn `1+2` into the full-width `１＋２`, which the
 // formula does not accept and which looks almost the same), and an access key typed with
-// the input method on acts at once. Pasted text still goes in as it was copied.
+// the input method on acts at once. Pasted text still goes in as it was copied. Dead keys and
+// Compose sequences still compose, as in every text box of the desktop (runtime/Compose.h):
+// a German `^` and Space give `^`.
 class FormulaBox : public QPlainTextEdit
 {
 public:
@@ -165,6 +168,7 @@ QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
     QApplication::setFont(applicationFont);
     box->setTabChangesFocus(true);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    runtime::composeKeysIn(*box);
     // A formula has no words to keep together; breaking a long line anywhere also spares the
     // layout a search for break points along a line of 100,000 digits.
     box->setWordWrapMode(QTextOption::WrapAnywhere);

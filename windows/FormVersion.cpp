@@ -255,14 +255,15 @@ void FormVersion::load()
 {
     FormMain& main = forms().get<FormMain>();
     runtime::setTransientFor(*this, main);
-    // The About window disables the Readme window as well. Reaching it loads it, hidden, when
-    // it is not loaded yet: its Load runs here, guide included, and the Readme command later
-    // only shows it.
+    // The calculator is disabled first, so that nothing reaches it while the rest of the Load
+    // runs, whatever that does. The About window disables the Readme window as well. Reaching
+    // it loads it, hidden, when it is not loaded yet: its Load runs here, guide included, and
+    // the Readme command later only shows it.
+    main.setEnabled(false);
     FormBrowser& browser = forms().get<FormBrowser>();
+    browser.setEnabled(false);
     // In charge of both while open, as a modal dialog is: it keeps the keyboard and stays above.
     runtime::keepInCharge(*this, {&main, &browser});
-    main.setEnabled(false);
-    browser.setEnabled(false);
 
     const QIcon icon = main.windowIcon();
     setWindowIcon(icon);

@@ -5,17 +5,22 @@
 // ibus with Mozc on a real X server; this test asks the box what an input method asks it.)
 
 #include "runtime/Captions.h"
+#include "runtime/Compose.h"
 #include "runtime/Forms.h"
 #include "tests/windows/TestServices.h"
 #include "windows/FormMain.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -30,6 +35,22 @@ class DirectInputTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The compose table of the test's own, which the formula box reads when it is made.
+    void initTestCase()
+    {
+        QVERIFY(m_composeFolder.isValid());
+        const QString path = m_composeFolder.filePath(QStringLiteral("XCompose"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<dead_circumflex> <space> : \"^\"\n"
+                   "<dead_circumflex> <dead_circumflex> : \"^\"\n"
+                   "<dead_circumflex> <3> : \"³\"\n"
+                   "<dead_circumflex> <5> : \"⁵\"\n"
+                   "<Multi_key> <s> <q> : \"^2\"\n");
+        file.close();
+        qputenv("XCOMPOSEFILE", QFile::encodeName(path));
+    }
+
     void init()
     {
         QVERIFY(m_folder.isValid());
@@ -98,7 +119,98 @@ private slots:
         QCOMPARE(m_session->services.beeps, 1);
     }
 
+    // Dead keys and Compose sequences compose in the formula box, through the compose table
+    // that the environment names (a small one of the test's own), and a command typed or
+    // clicked in the middle of a sequence drops it. The keys carry their keysyms, as the
+    // platform's key events do. (scripts/check-keyboards.sh types on real layouts.)
+    void composesDeadKeys_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("2^3 typed the German way, then Enter")
+            << QStringList{"2", "^", "<space>", "3", "<Return>"} << "2^3"
+            << "8";
+        QTest::newRow("dead ^ twice") << QStringList{"2", "^", "^", "3", "<Return>"} << "2^3"
+                                      << "8";
+        QTest::newRow("dead ^ and a digit") << QStringList{"2", "^", "3"} << "2³"
+                                            << "0";
+        QTest::newRow("dead ^ and a key it has no sequence with") << QStringList{"^", "q"} << "q"
+                                                                  << "0";
+        QTest::newRow("Compose and two keys giving two characters")
+            << QStringList{"3", "<Multi_key>", "s", "q", "<Return>"} << "3^2"
+            << "9";
+        // The Enter in the middle runs "＝" on the 4 shown, and the 5 is not ⁵.
+        QTest::newRow("dead ^, then Enter") << QStringList{"4", "^", "<Return>", "5"} << "45"
+                                            << "4";
+        // Alt+M stores the 4, and the 5 typed after it is not ⁵.
+        QTest::newRow("dead ^, then Alt+M") << QStringList{"4", "^", "<Alt+M>", "5"} << "45"
+                                            << "0";
+        QTest::newRow("dead ^, then a click on MS")
+            << QStringList{"4", "^", "<click MS>", "5"} << "45"
+            << "0";
+    }
+
+    void composesDeadKeys()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, formula);
+        QFETCH(QString, result);
+        if (!zirazez::runtime::builtWithXkbcommon())
+            QSKIP("built without libxkbcommon: the formula box composes nothing");
+
+        for (const QString& key : keys) {
+            if (key == QLatin1String("<click MS>")) {
+                QTest::mouseClick(&control<QPushButton>(*m_main, QStringLiteral("CmdMemory2")),
+                                  Qt::LeftButton);
+                m_input->setFocus();
+            } else {
+                pressWithKeysym(key);
+            }
+        }
+        QCOMPARE(m_input->toPlainText(), formula);
+        QCOMPARE(
+            zirazez::runtime::labelCaption(control<QLabel>(*m_main, QStringLiteral("LblOutput"))),
+            result);
+    }
+
 private:
+    // A key press and release as the platform delivers them, with the key's keysym (X11's
+    // keysymdef.h) as the native virtual key; the focused control gets them.
+    void pressWithKeysym(const QString& name)
+    {
+        struct Key
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            quint32 keysym;
+            QString text;
+        };
+        static const QHash<QString, Key> keys{
+            {"2", {Qt::Key_2, {}, 0x32, "2"}},
+            {"3", {Qt::Key_3, {}, 0x33, "3"}},
+            {"4", {Qt::Key_4, {}, 0x34, "4"}},
+            {"5", {Qt::Key_5, {}, 0x35, "5"}},
+            {"q", {Qt::Key_Q, {}, 0x71, "q"}},
+            {"s", {Qt::Key_S, {}, 0x73, "s"}},
+            {"^", {Qt::Key_Dead_Circumflex, {}, 0xfe52, ""}},
+            {"<space>", {Qt::Key_Space, {}, 0x20, " "}},
+            {"<Multi_key>", {Qt::Key_Multi_key, {}, 0xff20, ""}},
+            {"<Return>", {Qt::Key_Return, {}, 0xff0d, "\r"}},
+            {"<Alt+M>", {Qt::Key_M, Qt::AltModifier, 0x6d, "m"}},
+        };
+        QVERIFY2(keys.contains(name), qPrintable(name));
+        const Key key = keys.value(name);
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target != nullptr);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key.key, key.modifiers, 0, key.keysym, 0, key.text);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+
+    QTemporaryDir m_composeFolder;
     QTemporaryDir m_folder;
     std::unique_ptr<Session> m_session;
     FormMain* m_main = nullptr;

@@ -747,27 +747,40 @@ void FormMainTest::storingAResultBeyondADoubleChangesNothing()
 void FormMainTest::accessKeysPressTheMemoryButtons_data()
 {
     QTest::addColumn<Qt::Key>("letter");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("index");
-    QTest::newRow("Alt+L, MC") << Qt::Key_L << 0;
-    QTest::newRow("Alt+R, MR") << Qt::Key_R << 1;
-    QTest::newRow("Alt+M, MS") << Qt::Key_M << 2;
-    QTest::newRow("Alt+P, M+") << Qt::Key_P << 3;
+    // The formula afterwards: M＋ writes the sum it runs into it, the others leave it empty.
+    QTest::addColumn<QString>("formula");
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
+    QTest::newRow("Alt+L, MC") << Qt::Key_L << alt << 0 << "";
+    QTest::newRow("Alt+R, MR") << Qt::Key_R << alt << 1 << "";
+    QTest::newRow("Alt+M, MS") << Qt::Key_M << alt << 2 << "";
+    QTest::newRow("Alt+P, M+") << Qt::Key_P << alt << 3 << " 0+0";
+    // Shift held by habit changes nothing, and types no capital into the formula.
+    QTest::newRow("Alt+Shift+L, MC") << Qt::Key_L << altShift << 0 << "";
+    QTest::newRow("Alt+Shift+R, MR") << Qt::Key_R << altShift << 1 << "";
+    QTest::newRow("Alt+Shift+M, MS") << Qt::Key_M << altShift << 2 << "";
+    QTest::newRow("Alt+Shift+P, M+") << Qt::Key_P << altShift << 3 << " 0+0";
 }
 
 void FormMainTest::accessKeysPressTheMemoryButtons()
 {
     QFETCH(Qt::Key, letter);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, index);
+    QFETCH(QString, formula);
 
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (QPushButton* button : m_cmdMemory)
         spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
-    key(letter, Qt::AltModifier);
+    key(letter, modifiers);
     // The Click has run by the time the key has been delivered.
     QCOMPARE(spies[index]->count(), 1);
     for (int i = 0; i < FormMain::CmdMemoryCount; ++i)
         QCOMPARE(spies[i]->count(), i == index ? 1 : 0);
     QCOMPARE(focused(), m_txtInput);
+    QCOMPARE(m_txtInput->toPlainText(), formula);
 }
 
 void FormMainTest::keysActInTheOrderTyped_data()
@@ -855,21 +868,28 @@ void FormMainTest::keysActInTheOrderTyped()
 void FormMainTest::accessKeysOpenTheMenus_data()
 {
     QTest::addColumn<Qt::Key>("letter");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("Alt+E, Edit") << Qt::Key_E << "MnuEdit";
-    QTest::newRow("Alt+H, Help") << Qt::Key_H << "MnuHelp";
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
+    QTest::newRow("Alt+E, Edit") << Qt::Key_E << alt << "MnuEdit";
+    QTest::newRow("Alt+H, Help") << Qt::Key_H << alt << "MnuHelp";
+    QTest::newRow("Alt+Shift+E, Edit") << Qt::Key_E << altShift << "MnuEdit";
+    QTest::newRow("Alt+Shift+H, Help") << Qt::Key_H << altShift << "MnuHelp";
 }
 
 void FormMainTest::accessKeysOpenTheMenus()
 {
     QFETCH(Qt::Key, letter);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, menu);
 
     auto* list = &control<QMenu>(*m_form, menu);
     QVERIFY(!list->isVisible());
-    key(letter, Qt::AltModifier);
+    key(letter, modifiers);
     QTRY_VERIFY(list->isVisible());
     list->close();
+    QCOMPARE(m_txtInput->toPlainText(), QString());
 }
 
 void FormMainTest::tabVisitsOnlyTheMemoryButtons()

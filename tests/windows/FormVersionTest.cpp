@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using zirazez::FormBrowser;
@@ -116,6 +117,30 @@ QPalette darkPalette()
 } // namespace
 
 Q_DECLARE_METATYPE(CloseBy)
+
+namespace {
+
+// Tells of every event that the application delivers while it lives.
+class EventWatch : public QObject
+{
+public:
+    explicit EventWatch(std::function<void(QObject*)> seen) : m_seen(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override
+    {
+        m_seen(watched);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> m_seen;
+};
+
+} // namespace
 
 enum class Scheme { Light, Dark, MidGrey, DarkWhileOpen };
 Q_DECLARE_METATYPE(Scheme)
@@ -563,6 +588,31 @@ private slots:
         QCOMPARE(forms.find<FormBrowser>(), browser);
         QVERIFY(browser->isEnabled());
         QCOMPARE(browser->isVisible(), readmeShown);
+    }
+
+    // The About window's Load disables the calculator before anything else: when it loads the
+    // Readme window, hidden, the calculator is already disabled, and it stays disabled through
+    // everything that window does while it is made and loaded.
+    void calculatorDisabledBeforeReadmeLoads()
+    {
+        Forms& forms = m_session->forms;
+        FormMain& main = forms.show<FormMain>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(forms.find<FormBrowser>(), nullptr);
+
+        // Whether the calculator was enabled at each event that reached the Readme window or
+        // one of its controls.
+        QList<bool> enabledAtReadmeEvents;
+        EventWatch watch([&](QObject* watched) {
+            if (!watched->isWidgetType())
+                return;
+            if (qobject_cast<FormBrowser*>(static_cast<QWidget*>(watched)->window()) != nullptr)
+                enabledAtReadmeEvents.append(main.isEnabled());
+        });
+        forms.show<FormVersion>();
+        QVERIFY(forms.find<FormBrowser>() != nullptr);
+        QVERIFY(!enabledAtReadmeEvents.isEmpty());
+        QCOMPARE(enabledAtReadmeEvents.count(true), 0);
     }
 
     void escapeLeavesItOpen()
