@@ -19,8 +19,8 @@ void skipTaskBar(QWidget& window);
 // on Wayland it becomes the toplevel's parent. Call it before the window is first shown.
 void setTransientFor(QWidget& window, QWidget& owner);
 
-// Exposes the window to assistive technology as a dialog. Call it before anything asks for
-// the window's accessible interface.
+// Exposes the window to assistive technology as a dialog. An interface that Qt made for the
+// window before, as it does when the title is set, is replaced.
 void exposeAsDialog(QWidget& window);
 
 } // namespace zirazez::runtime
