@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -57,10 +58,23 @@ QStringList& messages()
 }
 QtMessageHandler previousHandler = nullptr;
 
+// Qt 6.8's text-input-v3 support warns whenever the compositor says the keyboard focus left a
+// surface that the client has destroyed by then, which the client sees as no surface at all:
+// mutter does so as a window closes, for every Qt 6.8 program. That warning, and nothing else,
+// is Qt's own and tolerated.
+bool leaveOfDestroyedSurface(const QMessageLogContext& context, const QString& message)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^virtual void QtWaylandClient::QWaylandTextInputv3::zwp_text_input_v3_leave)"
+        R"(\(wl_surface\*\) Got leave event for surface 0x0 focused surface 0x[0-9a-f]+$)"));
+    return qstrcmp(context.category, "qt.qpa.wayland.textinput") == 0 &&
+           pattern.match(message).hasMatch();
+}
+
 void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     // QTest's own output goes through the handler as debug and info messages.
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !leaveOfDestroyedSurface(context, message))
         messages().append(message);
     previousHandler(type, context, message);
 }
@@ -71,7 +85,8 @@ QString compositor()
 }
 
 // kwin's view: a script that kwin runs prints each window as one line of JSON to kwin's own
-// output, which scripts/with-wayland.sh keeps in a file.
+// output, which scripts/with-wayland.sh keeps in a file. kwin 6 lists the windows by
+// windowList(), kwin 5 by clientList().
 std::optional<std::vector<SeenWindow>> kwinWindows()
 {
     static int run = 0;
@@ -79,7 +94,9 @@ std::optional<std::vector<SeenWindow>> kwinWindows()
     QTemporaryFile script(QDir::tempPath() + QStringLiteral("/zirazez-XXXXXX.js"));
     if (!script.open())
         return std::nullopt;
-    script.write(QStringLiteral(R"(var list = workspace.clientList();
+    script.write(
+        QStringLiteral(
+            R"(var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
 for (var i = 0; i < list.length; ++i) {
     var w = list[i];
     print("%1 " + JSON.stringify({title: w.caption, maximizable: w.maximizable,
@@ -87,8 +104,8 @@ for (var i = 0; i < list.length; ++i) {
 }
 print("%1 end");
 )")
-                     .arg(marker)
-                     .toUtf8());
+            .arg(marker)
+            .toUtf8());
     script.close();
 
     QDBusInterface scripting(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
