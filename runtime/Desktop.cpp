@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -24,6 +25,12 @@ void setTransientFor(QWidget& window, QWidget& owner)
     window.winId();
     owner.winId();
     window.windowHandle()->setTransientParent(owner.windowHandle());
+}
+
+void exposeModalOnWayland(QWidget& window)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        window.setWindowModality(Qt::WindowModal);
 }
 
 namespace {
