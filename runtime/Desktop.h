@@ -24,8 +24,8 @@ void setTransientFor(QWidget& window, QWidget& owner);
 // xdg-dialog to the compositors that take it (kwin 6, mutter 48), which then hand the owner's
 // activation to the window. To Qt the window becomes window-modal, which blocks input to an
 // owner that is disabled anyway. Elsewhere the window stays modeless: an X11 window manager
-// would take a modal window as its own to place (mutter attaches it to the owner's title bar).
-// Call it before the window is first shown.
+// may take a modal window as its own to place (mutter, as GNOME sets it up, attaches it to its
+// owner). Call it before the window is first shown.
 void exposeModalOnWayland(QWidget& window);
 
 // Exposes the window to assistive technology as a dialog. An interface that Qt made for the
