@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -24,6 +25,12 @@ void setTransientFor(QWidget& window, QWidget& owner)
     window.winId();
     owner.winId();
     window.windowHandle()->setTransientParent(owner.windowHandle());
+}
+
+void exposeModalOnWayland(QWidget& window)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        window.setWindowModality(Qt::WindowModal);
 }
 
 namespace {
@@ -49,6 +56,12 @@ void exposeAsDialog(QWidget& window)
     }();
     Q_UNUSED(installed);
     window.setProperty(DialogProperty, true);
+    // Qt may have made the window's interface already, with the role of any other window: Qt
+    // 6.8 makes it as soon as the window's title is set. One made before the mark is dropped,
+    // to be made again as a dialog when it is next asked for.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&window);
+    if (made != nullptr && made->role() != QAccessible::Dialog)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace zirazez::runtime

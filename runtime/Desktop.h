@@ -19,8 +19,17 @@ void skipTaskBar(QWidget& window);
 // on Wayland it becomes the toplevel's parent. Call it before the window is first shown.
 void setTransientFor(QWidget& window, QWidget& owner);
 
-// Exposes the window to assistive technology as a dialog. Call it before anything asks for
-// the window's accessible interface.
+// Tells a Wayland compositor that the window, transient for its owner, is modal for it, as the
+// window makes itself by disabling its owner: Qt (6.8 and later) passes that on through
+// xdg-dialog to the compositors that take it (kwin 6, mutter 48), which then hand the owner's
+// activation to the window. To Qt the window becomes window-modal, which blocks input to an
+// owner that is disabled anyway. Elsewhere the window stays modeless: an X11 window manager
+// may take a modal window as its own to place (mutter, as GNOME sets it up, attaches it to its
+// owner). Call it before the window is first shown.
+void exposeModalOnWayland(QWidget& window);
+
+// Exposes the window to assistive technology as a dialog. An interface that Qt made for the
+// window before, as it does when the title is set, is replaced.
 void exposeAsDialog(QWidget& window);
 
 } // namespace zirazez::runtime

@@ -37,14 +37,15 @@ constexpr int WatchMilliseconds = 5000;
 // manager may frame the window, or report its frame, without any event reaching the window.
 constexpr int LookMilliseconds = 15;
 
-// The frame that the window manager has reported for the window, if it has: once the window
-// is reparented, its frame window; before, the frame widths it announces. Where the X server
-// cannot be asked, the frame Qt reports once the window is shown, when it is a frame at all:
-// asked before the window is framed, Qt may answer with negative widths.
-std::optional<QMargins> knownFrame(const QWidget& window)
+// The frame out to the edge that the window manager has reported for the window, if it has:
+// once the window is reparented, its frame window, or the visible part of it; before, the
+// frame widths it announces. Where the X server cannot be asked, the frame Qt reports once the
+// window is shown, when it is a frame at all: asked before the window is framed, Qt may answer
+// with negative widths.
+std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
 {
     if (x11::available())
-        return x11::reportedFrame(window);
+        return edge == FrameEdge::Visible ? x11::visibleFrame(window) : x11::reportedFrame(window);
     const QWindow* handle = window.windowHandle();
     if (handle == nullptr || !handle->isExposed())
         return std::nullopt;
@@ -86,8 +87,8 @@ QRect clientArea(const QWidget& window)
 class FramePlacement : public QObject
 {
 public:
-    FramePlacement(QWidget& window, OuterPlacement outer)
-        : QObject(&window), m_window(window), m_outer(std::move(outer))
+    FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge)
+        : QObject(&window), m_window(window), m_outer(std::move(outer)), m_edge(edge)
     {
         setObjectName(QLatin1String(PlacementName));
         m_window.installEventFilter(this);
@@ -197,7 +198,7 @@ private:
             // is left alone when the watch ends.
             return;
         }
-        const std::optional<QMargins> frame = knownFrame(m_window);
+        const std::optional<QMargins> frame = knownFrame(m_window, m_edge);
         if (!placed && !passedOver) {
             // Moved away from its place by someone else: left where it is.
             finish();
@@ -261,6 +262,7 @@ private:
 
     QWidget& m_window;
     OuterPlacement m_outer;
+    FrameEdge m_edge;
     QMargins m_frame;
     QRect m_outerRect;
     QPoint m_clientPosition;
@@ -281,19 +283,19 @@ private:
 
 } // namespace
 
-QMargins frameMargins(const QWidget& window)
+QMargins frameMargins(const QWidget& window, FrameEdge edge)
 {
-    return knownFrame(window).value_or(QMargins());
+    return knownFrame(window, edge).value_or(QMargins());
 }
 
-QRect outerGeometry(const QWidget& window)
+QRect outerGeometry(const QWidget& window, FrameEdge edge)
 {
     // The client area as the program last placed it or the window system last reported it,
     // whichever came later, and the frame as the window manager reported it.
-    return window.geometry().marginsAdded(frameMargins(window));
+    return window.geometry().marginsAdded(frameMargins(window, edge));
 }
 
-void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess)
+void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
 {
     const QList<QObject*> earlier =
         window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
@@ -301,13 +303,13 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess)
 
     // The frame as it is known, else as the window manager announces it when asked, else
     // the guess.
-    std::optional<QMargins> frame = knownFrame(window);
+    std::optional<QMargins> frame = knownFrame(window, edge);
     if (!frame) {
         const QMargins announced = x11::announcedFrame(window);
         if (!announced.isNull())
             frame = announced;
     }
-    auto* placement = new FramePlacement(window, std::move(outer));
+    auto* placement = new FramePlacement(window, std::move(outer), edge);
     placement->apply(frame.value_or(guess));
 }
 

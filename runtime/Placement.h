@@ -7,6 +7,11 @@
 // sized to fit inside the frame. The frame is learnt from the window manager: announced before
 // the window is mapped where it can tell, else taken from a guess and corrected once the
 // window has been framed.
+//
+// The outer rectangle is the window as the user sees it. Some window managers (metacity,
+// mutter) put invisible borders, uneven ones, around the frame they draw, for the shadow and
+// for a wider grip to resize by; the whole frame window, those borders included, serves only
+// where it keeps one window's invisible borders off another window.
 
 #include <QMargins>
 #include <QRect>
@@ -18,10 +23,20 @@ class QWidget;
 
 namespace zirazez::runtime {
 
-// The widths of the window's frame, as far as the window manager has reported them: none
-// before it has framed the window or announced its frame, and none for a window without a
-// frame. Never negative.
-QMargins frameMargins(const QWidget& window);
+// Which outer edge of a window's frame its outer rectangle ends at.
+enum class FrameEdge {
+    // The frame that the user sees: the widths the window manager announces, where it does,
+    // which leave its invisible borders out.
+    Visible,
+    // The frame window that the window manager put around the window, invisible borders
+    // included.
+    FrameWindow,
+};
+
+// The widths of the window's frame out to the edge, as far as the window manager has
+// reported them: none before it has framed the window or announced its frame, and none for a
+// window without a frame. Never negative.
+QMargins frameMargins(const QWidget& window, FrameEdge edge = FrameEdge::Visible);
 
 // Where a window's outer rectangle, its frame included, goes for a frame of the given widths
 // (zero on every side when the window has no frame or it is not known yet).
@@ -32,16 +47,17 @@ using OuterPlacement = std::function<QRect(const QMargins& frame)>;
 // a window only once it maps it, so the frame is at first taken to be `guess`, and the window
 // is placed again as soon as its own frame is known. Should the window have been moved or
 // resized in the meantime, by the user or the window manager, it is left where it is. Call
-// it from the window's first show event.
-void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess = {});
+// it from the window's first show event. The frame is the window's out to `edge`.
+void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess = {},
+                FrameEdge edge = FrameEdge::Visible);
 
-// Places the window, which is being shown, so that its outer rectangle is centred on the
-// available area of its screen.
+// Places the window, which is being shown, so that its visible outer rectangle is centred on
+// the available area of its screen.
 void centreOnScreen(QWidget& window);
 
-// Places the window, which is being shown, so that its outer rectangle is centred on the
-// owner's and lies wholly inside the available area of the owner's screen. Until its own frame
-// is known, it is taken to be as wide as the owner's.
+// Places the window, which is being shown, so that its visible outer rectangle is centred on
+// the owner's and lies wholly inside the available area of the owner's screen. Until its own
+// frame is known, it is taken to be as wide as the owner's.
 void centreOnWindow(QWidget& window, const QWidget& owner);
 
 // An outer rectangle of the size, centred on the area.
@@ -60,9 +76,8 @@ QRect keptInside(const QRect& rect, const QRect& area);
 QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area,
                   const QRect& keepClear = {});
 
-// The window's outer rectangle, its frame included as the window manager has reported it (the
-// whole frame window, with the invisible borders some window managers draw), in the window's
-// own pixels; the client area alone while no frame is known.
-QRect outerGeometry(const QWidget& window);
+// The window's outer rectangle, its frame out to `edge` included as the window manager has
+// reported it, in the window's own pixels; the client area alone while no frame is known.
+QRect outerGeometry(const QWidget& window, FrameEdge edge = FrameEdge::Visible);
 
 } // namespace zirazez::runtime

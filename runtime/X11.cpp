@@ -324,6 +324,21 @@ std::optional<QMargins> reportedFrame(const QWidget& window)
     return std::nullopt;
 }
 
+std::optional<QMargins> visibleFrame(const QWidget& window)
+{
+    const std::optional<QMargins> whole = reportedFrame(window);
+    if (!whole)
+        return std::nullopt;
+    const std::vector<std::uint32_t> items = property(x11::window(window), "_NET_FRAME_EXTENTS", 4);
+    if (items.size() != 4)
+        return whole;
+    const QMargins announced = fromServerPixels(extentsFromItems(items), window);
+    const bool withinFrameWindow =
+        announced.left() <= whole->left() && announced.top() <= whole->top() &&
+        announced.right() <= whole->right() && announced.bottom() <= whole->bottom();
+    return withinFrameWindow ? announced : whole;
+}
+
 namespace {
 
 // Tells of each drop of a window's visibility, which the X server reports once another window
@@ -512,6 +527,11 @@ Window inputFocus()
 }
 
 std::optional<QMargins> reportedFrame(const QWidget&)
+{
+    return std::nullopt;
+}
+
+std::optional<QMargins> visibleFrame(const QWidget&)
 {
     return std::nullopt;
 }

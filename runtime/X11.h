@@ -117,6 +117,13 @@ Window inputFocus();
 // _KDE_NET_WM_FRAME_STRUT). With no window manager on the server, the frame is none, known.
 std::optional<QMargins> reportedFrame(const QWidget& window);
 
+// The widths of the frame that the user sees around the window, in the window's own pixels,
+// rounded up: those of reportedFrame less the invisible borders that some window managers
+// (metacity, mutter) put around their frames, which they leave out of the widths they announce
+// in _NET_FRAME_EXTENTS. Where the window manager announces none, or widths beyond the frame
+// window's, those of reportedFrame.
+std::optional<QMargins> visibleFrame(const QWidget& window);
+
 // Watches the window for being drawn over by another of the program's windows, calling
 // `covered` each time the window's visibility drops; nothing happens where the X server
 // cannot be asked. The watch ends with the window.

@@ -27,12 +27,13 @@ wait_for() {
 }
 
 # kwin's windows, one line each: title, app id, whether it can be maximised, the title of the
-# window it is a transient of. kwin prints what its script prints into its own output.
+# window it is a transient of. kwin prints what its script prints into its own output. kwin 6
+# lists the windows by windowList(), kwin 5 by clientList().
 kwin_windows() {
     local script marker=zirazez-check-$RANDOM
     script=$(mktemp /tmp/zirazez-XXXXXX.js)
     cat >"$script" <<EOF
-var list = workspace.clientList();
+var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
 for (var i = 0; i < list.length; ++i) {
     var w = list[i];
     print("$marker|" + w.caption + "|" + w.desktopFileName + "|" + w.maximizable + "|" +
@@ -100,9 +101,13 @@ if [ "${1:-}" = --program ]; then
             fail "kwin shows no unmaximisable window Zirazez of $id: $(kwin_windows | tr '\n' ' ')"
         ;;
     gnome)
+        # The program's own windows, by the process that set their _NET_WM_PID: mutter 48 draws
+        # the frames of X11 windows in a client of its own (mutter-x11-frames), whose frame
+        # windows carry the titles of the windows they frame.
         window=
         for _ in $(seq 200); do
-            window=$(xdotool search --onlyvisible --name '^Zirazez$' 2>/dev/null | head -n 1 || true)
+            window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Zirazez$' \
+                2>/dev/null | head -n 1 || true)
             [ -n "$window" ] && [ "$(x_property "$window" WM_NAME)" = '"Zirazez"' ] && break
             window=
             sleep 0.05
@@ -143,7 +148,8 @@ if [ "${1:-}" = --program ]; then
         xdotool key a
         about=
         for _ in $(seq 200); do
-            about=$(xdotool search --onlyvisible --name 'バージョン情報' 2>/dev/null | head -n 1 || true)
+            about=$(xdotool search --all --onlyvisible --pid "$pid" --name '^バージョン情報$' \
+                2>/dev/null | head -n 1 || true)
             [ -n "$about" ] && break
             sleep 0.05
         done
@@ -162,7 +168,7 @@ if [ "${1:-}" = --program ]; then
         # the program keeps running.
         sleep 1.5
         kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$err")"
-        [ -z "$(xdotool search --name '^Zirazez$' 2>/dev/null)" ] ||
+        [ -z "$(xdotool search --all --pid "$pid" --name '^Zirazez$' 2>/dev/null)" ] ||
             fail "QT_QPA_PLATFORM=wayland was not followed: the calculator is an X11 window"
         ;;
     esac

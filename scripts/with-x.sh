@@ -96,7 +96,10 @@ start_wm() {
     case $wm in
     openbox) command=(openbox --sm-disable) ;;
     xfwm4) command=(dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
-    metacity) command=(dbus-run-session -- metacity --sm-disable --compositor=none) ;;
+    metacity)
+        # Composited, as GNOME Flashback runs it: its frames then have invisible borders.
+        command=(dbus-run-session -- metacity --sm-disable --compositor=xrender)
+        ;;
     mutter) command=(dbus-run-session -- mutter --x11 --replace --sm-disable) ;;
     kwin_x11)
         # kwin is a Qt program itself: it must not follow a platform chosen for the command.

@@ -49,11 +49,11 @@ void FormBrowser::load()
 {
     const FormMain& main = forms().get<FormMain>();
     // The calculator's outer size as the X server has it, its whole frame window included.
-    const QRect mainOuter = runtime::outerGeometry(main);
+    const QRect mainOuter = runtime::outerGeometry(main, runtime::FrameEdge::FrameWindow);
     m_outerSize = QSize(qRound(mainOuter.width() * 1.5), qRound(mainOuter.height() * 1.5));
     // The outer size is set through the client size. Until this window is framed its frame is
     // taken to be as wide as the calculator's; the first showing corrects it once it is known.
-    const QMargins frame = runtime::frameMargins(main);
+    const QMargins frame = runtime::frameMargins(main, runtime::FrameEdge::FrameWindow);
     const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
     resize(width(), m_outerSize.height() - margins.height());
     resize(m_outerSize.width() - margins.width(), height());
@@ -74,10 +74,13 @@ void FormBrowser::showEvent(QShowEvent* event)
     // be used; afterwards it stays where the user puts it. A screen too small for the window
     // beside the calculator makes it smaller, as it must lie wholly inside the screen's
     // available area and leave the calculator's title bar, menu bar and formula box in view.
+    // Both windows are taken with their whole frame windows, so that neither one's invisible
+    // borders, where the window manager draws them, lie over the other window.
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
         const FormMain* main = forms().find<FormMain>();
         const QPointer<const FormMain> owner(main);
+        constexpr runtime::FrameEdge Edge = runtime::FrameEdge::FrameWindow;
         runtime::placeOuter(
             *this,
             [this, owner](const QMargins& frame) {
@@ -90,10 +93,10 @@ void FormBrowser::showEvent(QShowEvent* event)
                 setMaximumSize((area.size() - frameSize).expandedTo(QSize(1, 1)));
                 if (owner == nullptr)
                     return runtime::keptInside(runtime::centredOn(m_outerSize, area), area);
-                const QRect outer = runtime::outerGeometry(*owner);
+                const QRect outer = runtime::outerGeometry(*owner, Edge);
                 return runtime::besideOwner(m_outerSize, outer, area, calculatorTop(*owner, outer));
             },
-            main != nullptr ? runtime::frameMargins(*main) : QMargins());
+            main != nullptr ? runtime::frameMargins(*main, Edge) : QMargins(), Edge);
     }
     Form::showEvent(event);
 }

@@ -255,6 +255,7 @@ void FormVersion::load()
 {
     FormMain& main = forms().get<FormMain>();
     runtime::setTransientFor(*this, main);
+    runtime::exposeModalOnWayland(*this);
     // The calculator is disabled first, so that nothing reaches it while the rest of the Load
     // runs, whatever that does. The About window disables the Readme window as well. Reaching
     // it loads it, hidden, when it is not loaded yet: its Load runs here, guide included, and

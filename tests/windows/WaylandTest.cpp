@@ -2,7 +2,8 @@
 // The windows as a native Wayland client, under a headless compositor that
 // scripts/with-wayland.sh starts (scripts/check-wayland.sh runs this under several): the
 // titles, the fixed windows' sizes and the maximise they do not offer, the About window as a
-// child of the calculator, the Readme that opens with the guide and closes with the calculator,
+// child of the calculator and, where the compositor takes it, its modal dialog that keeps the
+// activation, the Readme that opens with the guide and closes with the calculator,
 // a formula typed and evaluated, and not one warning on the way. Where the compositor can be
 // asked what it made of the windows (kwin through its scripting, sway through its IPC) its own
 // view is checked as well.
@@ -14,6 +15,7 @@
 #include "windows/FormVersion.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
@@ -24,11 +26,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextBrowser>
+#include <QVersionNumber>
 #include <QWindow>
 
 #include <memory>
@@ -47,6 +52,8 @@ struct SeenWindow
     QString title;
     std::optional<bool> maximizable;
     std::optional<QString> parentTitle;
+    std::optional<bool> modal;
+    std::optional<bool> active;
 };
 
 // Every message Qt and the program print while the test runs.
@@ -57,10 +64,23 @@ QStringList& messages()
 }
 QtMessageHandler previousHandler = nullptr;
 
+// Qt 6.8's text-input-v3 support warns whenever the compositor says the keyboard focus left a
+// surface that the client has destroyed by then, which the client sees as no surface at all:
+// mutter does so as a window closes, for every Qt 6.8 program. That warning, and nothing else,
+// is Qt's own and tolerated.
+bool leaveOfDestroyedSurface(const QMessageLogContext& context, const QString& message)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^virtual void QtWaylandClient::QWaylandTextInputv3::zwp_text_input_v3_leave)"
+        R"(\(wl_surface\*\) Got leave event for surface 0x0 focused surface 0x[0-9a-f]+$)"));
+    return qstrcmp(context.category, "qt.qpa.wayland.textinput") == 0 &&
+           pattern.match(message).hasMatch();
+}
+
 void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     // QTest's own output goes through the handler as debug and info messages.
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !leaveOfDestroyedSurface(context, message))
         messages().append(message);
     previousHandler(type, context, message);
 }
@@ -70,25 +90,50 @@ QString compositor()
     return qEnvironmentVariable("ZIRAZEZ_COMPOSITOR");
 }
 
+// The major version of the kwin that answered last: 5 or 6, 0 before it has answered.
+int& kwinGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+
 // kwin's view: a script that kwin runs prints each window as one line of JSON to kwin's own
-// output, which scripts/with-wayland.sh keeps in a file.
-std::optional<std::vector<SeenWindow>> kwinWindows()
+// output, which scripts/with-wayland.sh keeps in a file. kwin 6 lists the windows by
+// windowList() and names the active one activeWindow, kwin 5 clientList() and activeClient.
+// Given a title, the script first activates the window of that title, as a click on it or
+// the task bar would.
+std::optional<std::vector<SeenWindow>> kwinWindows(const QString& activate = {})
 {
     static int run = 0;
     const QString marker = QStringLiteral("zirazez-windows-%1").arg(++run);
     QTemporaryFile script(QDir::tempPath() + QStringLiteral("/zirazez-XXXXXX.js"));
     if (!script.open())
         return std::nullopt;
-    script.write(QStringLiteral(R"(var list = workspace.clientList();
+    script.write(
+        QStringLiteral(
+            R"(var six = workspace.windowList !== undefined;
+var list = six ? workspace.windowList() : workspace.clientList();
+var wanted = %2;
+for (var i = 0; i < list.length; ++i) {
+    if (wanted.length > 0 && list[i].caption === wanted[0]) {
+        if (six)
+            workspace.activeWindow = list[i];
+        else
+            workspace.activeClient = list[i];
+    }
+}
 for (var i = 0; i < list.length; ++i) {
     var w = list[i];
     print("%1 " + JSON.stringify({title: w.caption, maximizable: w.maximizable,
-        parent: w.transientFor ? w.transientFor.caption : ""}));
+        parent: w.transientFor ? w.transientFor.caption : "", modal: w.modal,
+        active: w.active}));
 }
-print("%1 end");
+print("%1 end " + (six ? 6 : 5));
 )")
-                     .arg(marker)
-                     .toUtf8());
+            .arg(marker, QString::fromUtf8(
+                             QJsonDocument(activate.isEmpty() ? QJsonArray() : QJsonArray{activate})
+                                 .toJson(QJsonDocument::Compact)))
+            .toUtf8());
     script.close();
 
     QDBusInterface scripting(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
@@ -112,13 +157,15 @@ print("%1 end");
             if (!line.startsWith(prefix))
                 continue;
             const QByteArray item = line.mid(prefix.size());
-            if (item == "end") {
+            if (item.startsWith("end ")) {
                 seen = windows;
+                kwinGeneration() = item.mid(4).toInt();
                 break;
             }
             const QJsonObject object = QJsonDocument::fromJson(item).object();
             windows.push_back({object[u"title"].toString(), object[u"maximizable"].toBool(),
-                               object[u"parent"].toString()});
+                               object[u"parent"].toString(), object[u"modal"].toBool(),
+                               object[u"active"].toBool()});
         }
         log.close();
     }
@@ -129,7 +176,8 @@ print("%1 end");
 void collectSway(const QJsonObject& node, std::vector<SeenWindow>& windows)
 {
     if (node.contains(u"app_id"))
-        windows.push_back({node[u"name"].toString(), std::nullopt, std::nullopt});
+        windows.push_back({node[u"name"].toString(), std::nullopt, std::nullopt, std::nullopt,
+                           node[u"focused"].toBool()});
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const QJsonValue child : node[QLatin1String(children)].toArray())
             collectSway(child.toObject(), windows);
@@ -191,10 +239,12 @@ QString describe(const std::optional<std::vector<SeenWindow>>& windows)
         return QStringLiteral("(the compositor did not answer)");
     QStringList lines;
     for (const SeenWindow& window : *windows) {
-        lines << QStringLiteral("\"%1\" maximizable %2 parent \"%3\"")
+        lines << QStringLiteral("\"%1\" maximizable %2 parent \"%3\" modal %4 active %5")
                      .arg(window.title)
                      .arg(window.maximizable.value_or(false))
-                     .arg(window.parentTitle.value_or(QString()));
+                     .arg(window.parentTitle.value_or(QString()))
+                     .arg(window.modal.value_or(false))
+                     .arg(window.active.value_or(false));
     }
     return lines.join(QStringLiteral("; "));
 }
@@ -331,6 +381,47 @@ private slots:
         typeKeys(main, {QStringLiteral("<Alt+M>")});
         QCOMPARE(control<QLabel>(main, QStringLiteral("LblMemory")).text(),
                  QStringLiteral("612.5"));
+    }
+
+    // The About window is a modal dialog of the calculator to a compositor that Qt can tell so,
+    // through xdg-dialog (from Qt 6.8 on; kwin 6 and mutter 48 take it): activating the
+    // calculator, as a click on it or on its task-bar entry does, leaves the activation with
+    // the About window. kwin is the compositor that can be asked here to activate a window.
+    void aboutKeepsActivation()
+    {
+        if (compositor() != u"kwin")
+            QSKIP("only kwin can be asked here to activate a window");
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        FormVersion& version = m_session->forms.show<FormVersion>();
+        QVERIFY(QTest::qWaitForWindowExposed(&version));
+        QTRY_VERIFY(version.isActiveWindow());
+        QVERIFY(compositorShows([](const std::vector<SeenWindow>& windows) {
+            return findTitled(windows, QStringLiteral("バージョン情報")) != nullptr;
+        }));
+        if (QLibraryInfo::version() < QVersionNumber(6, 8) || kwinGeneration() < 6)
+            QSKIP("Qt before 6.8 and kwin 5 know no xdg-dialog: activating the calculator "
+                  "leaves the calculator active");
+
+        std::optional<std::vector<SeenWindow>> last;
+        const bool modal = compositorShows([&last](const std::vector<SeenWindow>& windows) {
+            last = windows;
+            const SeenWindow* about = findTitled(windows, QStringLiteral("バージョン情報"));
+            return about != nullptr && about->modal.value_or(false);
+        });
+        QVERIFY2(modal, qPrintable(describe(last)));
+        last = kwinWindows(QStringLiteral("Zirazez"));
+        QVERIFY2(last, "kwin did not run the script that activates the calculator");
+        // Long enough for an activation of the calculator to reach the program.
+        for (QDeadlineTimer deadline(1000); !deadline.hasExpired(); QTest::qWait(10))
+            QVERIFY(QApplication::activeWindow() != &main);
+        QVERIFY(version.isActiveWindow());
+        const bool aboutActive = compositorShows([&last](const std::vector<SeenWindow>& windows) {
+            last = windows;
+            const SeenWindow* about = findTitled(windows, QStringLiteral("バージョン情報"));
+            return about != nullptr && about->active.value_or(false);
+        });
+        QVERIFY2(aboutActive, qPrintable(describe(last)));
     }
 
     // Nothing above made Qt or the program print a warning.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The windows under a window manager, as the X server records them: the calculator's outer
+// The windows under a window manager, as the X server records them: the calculator's visible
 // frame centred on the screen, the title-bar buttons each window offers, the About window kept
 // above the calculator and in charge of the keyboard while it is open, and the Readme window
 // beside the calculator and inside the screen, leaving the calculator's title bar, menu bar and
@@ -33,6 +33,7 @@
 using zirazez::FormBrowser;
 using zirazez::FormMain;
 using zirazez::FormVersion;
+using zirazez::runtime::FrameEdge;
 
 #if ZIRAZEZ_HAVE_XCB
 
@@ -169,6 +170,7 @@ enum class Window { Calculator, About, Readme };
 } // namespace
 
 Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(FrameEdge)
 
 #endif
 
@@ -190,9 +192,11 @@ private slots:
         m_session.reset();
     }
 
-    // The calculator's outer frame stands in the middle of the work area from its first
-    // showing, in each of several fresh starts: however soon the window manager frames the
-    // window and reports its frame, the window is placed by that frame.
+    // The calculator's frame, as the user sees it, stands in the middle of the work area from
+    // its first showing, in each of several fresh starts: however soon the window manager
+    // frames the window and reports its frame, the window is placed by that frame. Invisible
+    // borders of uneven widths around the frame window (metacity's and mutter's) do not move
+    // it off the middle.
     void calculatorCentred()
     {
         for (int start = 1; start <= 5; ++start) {
@@ -201,20 +205,21 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&main));
             QVERIFY(waitForFrame(main));
             const QRect area = workArea();
-            const auto offset = [&] {
-                return x11::outerRect(x11::window(main)).center() - area.center();
+            const auto offset = [&] { return visibleOuter(main).center() - area.center(); };
+            // Off by less than one of the program's pixels on either axis: at a scaling of 2
+            // a frame of an odd width is rounded up to whole pixels of the program's.
+            const int tolerance = int(main.devicePixelRatio());
+            const auto centred = [&] {
+                return std::abs(offset().x()) <= tolerance && std::abs(offset().y()) <= tolerance;
             };
-            const int tolerance = 1 + int(main.devicePixelRatio());
-            QTRY_VERIFY2(
-                offset().manhattanLength() <= tolerance,
-                qPrintable(QStringLiteral("start %1: frame %2 in %3")
-                               .arg(start)
-                               .arg(describe(x11::outerRect(x11::window(main))), describe(area))));
+            QTRY_VERIFY2(centred(),
+                         qPrintable(QStringLiteral("start %1: frame %2 in %3")
+                                        .arg(start)
+                                        .arg(describe(visibleOuter(main)), describe(area))));
             QVERIFY(waitForSettled(main));
-            QVERIFY2(offset().manhattanLength() <= tolerance,
-                     qPrintable(QStringLiteral("start %1: moved on to %2")
-                                    .arg(start)
-                                    .arg(describe(x11::outerRect(x11::window(main))))));
+            QVERIFY2(centred(), qPrintable(QStringLiteral("start %1: moved on to %2")
+                                               .arg(start)
+                                               .arg(describe(visibleOuter(main)))));
             if (x11::windowManagerRunning()) {
                 // The frame is the window manager's, around the client window.
                 const QRect client = x11::clientRect(x11::window(main));
@@ -245,20 +250,26 @@ private slots:
         QVERIFY2(off() <= tolerance, qPrintable(describe(visibleOuter(main))));
     }
 
-    // What the program takes for a window's outer rectangle is the frame window that the
-    // window manager put around it, invisible borders included.
+    // What the program takes for a window's outer rectangle is the frame the user sees, the
+    // frame widths that the window manager announces; and, where it asks for the whole frame
+    // window, the frame window that the window manager put around it, invisible borders
+    // included.
     void frameKnownToProgram_data()
     {
         QTest::addColumn<Window>("window");
+        QTest::addColumn<FrameEdge>("edge");
 
-        QTest::newRow("calculator") << Window::Calculator;
-        QTest::newRow("About") << Window::About;
-        QTest::newRow("Readme") << Window::Readme;
+        QTest::newRow("calculator") << Window::Calculator << FrameEdge::Visible;
+        QTest::newRow("About") << Window::About << FrameEdge::Visible;
+        QTest::newRow("Readme") << Window::Readme << FrameEdge::Visible;
+        QTest::newRow("calculator's frame window") << Window::Calculator << FrameEdge::FrameWindow;
+        QTest::newRow("Readme's frame window") << Window::Readme << FrameEdge::FrameWindow;
     }
 
     void frameKnownToProgram()
     {
         QFETCH(Window, window);
+        QFETCH(FrameEdge, edge);
         if (!x11::windowManagerRunning())
             QSKIP(NoWindowManager);
 
@@ -266,9 +277,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QVERIFY(waitForFrame(*shown));
         const qreal ratio = shown->devicePixelRatio();
-        const auto known = [&] { return zirazez::runtime::outerGeometry(*shown); };
+        const auto known = [&] { return zirazez::runtime::outerGeometry(*shown, edge); };
+        const auto onServer = [&] {
+            return edge == FrameEdge::Visible ? visibleOuter(*shown)
+                                              : x11::outerRect(x11::window(*shown));
+        };
         const auto mismatch = [&] {
-            const QRect server = x11::outerRect(x11::window(*shown));
+            const QRect server = onServer();
             const QRect scaled(known().topLeft() * ratio, known().size() * ratio);
             return std::max({std::abs(scaled.left() - server.left()),
                              std::abs(scaled.top() - server.top()),
@@ -276,9 +291,9 @@ private slots:
                              std::abs(scaled.bottom() - server.bottom())});
         };
         // At a scaling of 2 a frame one pixel wide is half a pixel of the program's.
-        QTRY_VERIFY2(mismatch() <= int(ratio) + 1,
-                     qPrintable(describe(known()) + QStringLiteral(" against ") +
-                                describe(x11::outerRect(x11::window(*shown)))));
+        QTRY_VERIFY2(
+            mismatch() <= int(ratio) + 1,
+            qPrintable(describe(known()) + QStringLiteral(" against ") + describe(onServer())));
     }
 
     void titleBarButtons_data()
