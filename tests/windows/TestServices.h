@@ -9,6 +9,7 @@
 
 #include "runtime/Forms.h"
 #include "runtime/Services.h"
+#include "runtime/Startup.h"
 #include "windows/FormBrowser.h"
 
 #include <QAccessible>
@@ -156,13 +157,16 @@ inline int browserWindowCount()
     return count;
 }
 
-// One run of the program's windows, with its own services and registry.
+// One run of the program's windows, with its own services and registry, and the
+// application-wide behaviour the program sets as it starts.
 struct Session
 {
     explicit Session(zirazez::runtime::ProgramInfo info)
         : services(std::move(info)), forms(services),
           ended(&forms, &zirazez::runtime::Forms::allUnloaded)
-    {}
+    {
+        zirazez::runtime::setApplicationBehaviour();
+    }
     ~Session() { destroyUnloaded(); }
 
     TestServices services;
