@@ -43,14 +43,14 @@ constexpr std::array QtOptions{
 constexpr const char* Help = "Usage: zirazez [OPTION]...\n"
                              "Opens the Zirazez formula calculator.\n"
                              "\n"
-                             "  -h, --help         print this help and exit\n"
-                             "      --version      print the version and exit\n"
+                             "  -h, --help             print this help and exit\n"
+                             "      --version          print the version and exit\n"
                              "\n"
                              "Qt's options are taken as well, among them:\n"
-                             "  -platform NAME     the window system: xcb (X11) or wayland\n"
-                             "  -display DISPLAY   the X display to open the window on\n"
-                             "  -style NAME        the widgets' style, such as Fusion\n"
-                             "  -platformtheme NAME  the desktop theme Qt follows\n";
+                             "  -platform NAME         the window system: xcb (X11) or wayland\n"
+                             "  -display DISPLAY       the X display to open the window on\n"
+                             "  -style NAME            the widgets' style, such as Fusion\n"
+                             "  -platformtheme NAME    the desktop theme Qt follows\n";
 
 // How many arguments one of Qt's options takes up, itself and its value; 0 for an argument that
 // is none of Qt's options.
