@@ -33,7 +33,7 @@ bool Form::filterEvent(QWidget& widget, QEvent& event)
     if (!isEnabled())
         return false;
     const QEvent::Type type = event.type();
-    if (&widget != this && widget.window() != this) {
+    if (widget.window() != this) {
         // A closed menu of this window; Forms hands only key events for it.
         forwardKey(static_cast<QKeyEvent&>(event));
         return true;
