@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -41,6 +42,15 @@ QFont gothicFont(double points, FontWeight weight)
     font.setWeight(weight == FontWeight::Bold ? QFont::Bold : QFont::Normal);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+void followDesktopFont()
+{
+    // The desktop's font as the platform theme now gives it. Setting it tells every widget
+    // whose font is not its own, the menus among them.
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (QApplication::font() != desktop)
+        QApplication::setFont(desktop);
 }
 
 } // namespace zirazez::runtime

@@ -20,4 +20,12 @@ enum class FontWeight { Normal, Bold };
 // desktop's language.
 QFont gothicFont(double points, FontWeight weight = FontWeight::Normal);
 
+// Has the application's font follow the desktop's after the platform theme reports a change,
+// as KDE's and GNOME's settings have it do: the menus and the tool tips are drawn in the
+// application's font, while the windows' own fonts stay as they are. Qt would follow the
+// desktop itself, but not once the program has set the application's font (the formula box
+// does, for a moment, as it is made), and it leaves the menus already made in the font they
+// had.
+void followDesktopFont();
+
 } // namespace zirazez::runtime

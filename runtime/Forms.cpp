@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Forms.h"
 
+#include "runtime/Fonts.h"
 #include "runtime/Services.h"
 
 #include <QAbstractButton>
@@ -18,9 +19,6 @@ namespace zirazez::runtime {
 Form::Form(Forms& forms) : QWidget(nullptr), m_forms(forms)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // Key presses reach the focused control first, which may consume Return (a multi-line
-    // text box does); the window sees them before any control does through the application.
-    qApp->installEventFilter(this);
 }
 
 Form::~Form() = default;
@@ -30,39 +28,28 @@ Services& Form::services() const
     return m_forms.services();
 }
 
-bool Form::eventFilter(QObject* watched, QEvent* event)
+bool Form::filterEvent(QWidget& widget, QEvent& event)
 {
-    if (!watched->isWidgetType() || !isEnabled())
-        return QWidget::eventFilter(watched, event);
-    auto* widget = static_cast<QWidget*>(watched);
-    const QEvent::Type type = event->type();
-    const bool key =
-        type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
-    if (key && isClosedMenuOfThis(*widget)) {
-        forwardKey(*static_cast<QKeyEvent*>(event));
+    if (!isEnabled())
+        return false;
+    const QEvent::Type type = event.type();
+    if (widget.window() != this) {
+        // A closed menu of this window; Forms hands only key events for it.
+        forwardKey(static_cast<QKeyEvent&>(event));
         return true;
     }
-    if (widget->window() != this)
-        return QWidget::eventFilter(watched, event);
-    if (type == QEvent::ShortcutOverride && accessKeyOf(*static_cast<QKeyEvent*>(event))) {
+    if (type == QEvent::ShortcutOverride && accessKeyOf(static_cast<QKeyEvent&>(event))) {
         // The key is not taken as a shortcut the moment it arrives: its key press presses the
         // button or opens the menu, in its turn among the keys typed before it.
-        event->accept();
+        event.accept();
         return true;
     }
     if (type == QEvent::KeyPress) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        if (pressForKey(keyEvent) || pressAccessKeyOf(*keyEvent))
+        auto& keyEvent = static_cast<QKeyEvent&>(event);
+        if (pressForKey(&keyEvent) || pressAccessKeyOf(keyEvent))
             return true;
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool Form::isClosedMenuOfThis(const QWidget& widget) const
-{
-    const QWidget* owner = widget.parentWidget();
-    return widget.windowType() == Qt::Popup && !widget.isVisible() && owner != nullptr &&
-           owner->window() == this;
+    return false;
 }
 
 void Form::forwardKey(QKeyEvent& event)
@@ -181,11 +168,37 @@ void Form::resizeEvent(QResizeEvent* event)
 
 Forms::Forms(Services& services) : m_services(services)
 {
-    // A menu that rolls or fades open takes no keys until it is fully shown, and the keys
-    // typed meanwhile would go to the window behind it: menus open at once, so that a menu's
-    // access key and the item's letter typed right after it choose the item.
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    // Key presses reach the focused control first, which may consume Return (a multi-line
+    // text box does); the window sees them before any control does through the application.
+    qApp->installEventFilter(this);
+}
+
+bool Forms::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ThemeChange) {
+        followDesktopFont();
+        return false;
+    }
+    if (!watched->isWidgetType())
+        return false;
+    auto& widget = static_cast<QWidget&>(*watched);
+    Form* form = formOf(widget, *event);
+    return form != nullptr && form->filterEvent(widget, *event);
+}
+
+Form* Forms::formOf(const QWidget& widget, const QEvent& event) const
+{
+    const QEvent::Type type = event.type();
+    const bool key =
+        type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    const QWidget* owner = widget.parentWidget();
+    // Keys addressed to a closed menu belong to the window of the menu.
+    const bool closedMenu =
+        widget.windowType() == Qt::Popup && !widget.isVisible() && owner != nullptr;
+    if (closedMenu && !key)
+        return nullptr;
+    auto* form = qobject_cast<Form*>(closedMenu ? owner->window() : widget.window());
+    return form != nullptr && &form->forms() == this ? form : nullptr;
 }
 
 Forms::~Forms()

@@ -57,12 +57,15 @@ public:
     QAbstractButton* defaultButton() const { return m_defaultButton; }
     QAbstractButton* cancelButton() const { return m_cancelButton; }
 
+    // An event for a widget of this window, or a key for a closed menu of it, before the
+    // widget sees it; true when the window took it. The registry hands the events over.
+    bool filterEvent(QWidget& widget, QEvent& event);
+
 signals:
     // After each change of the window's size.
     void resized();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -78,7 +81,6 @@ private:
     };
 
     bool pressForKey(QKeyEvent* event);
-    bool isClosedMenuOfThis(const QWidget& widget) const;
     void forwardKey(QKeyEvent& event);
     AccessKey accessKeyOf(const QKeyEvent& event) const;
     bool pressAccessKeyOf(const QKeyEvent& event);
@@ -142,7 +144,13 @@ signals:
     // The last loaded window has been unloaded.
     void allUnloaded();
 
+protected:
+    // Hands each event to the window it belongs to (Form::filterEvent), and has the windows
+    // follow a change of the desktop's font.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    Form* formOf(const QWidget& widget, const QEvent& event) const;
     void add(std::type_index type, Form* form);
     static void showForm(Form& form);
 

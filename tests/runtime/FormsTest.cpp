@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <memory>
+
 using zirazez::runtime::Form;
 using zirazez::runtime::Forms;
 using zirazez::runtime::ProgramInfo;
@@ -83,17 +85,20 @@ class FormsTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Each test has a run of the windows of its own.
     void init()
     {
         CountingForm::constructed = 0;
         CountingForm::loads = 0;
         CountingForm::unloads = 0;
+        m_session = std::make_unique<Session>(ProgramInfo::fromBuild());
     }
+
+    void cleanup() { m_session.reset(); }
 
     void useLoadsOnceAndHidden()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
+        Forms& forms = m_session->forms;
         QVERIFY(forms.find<CountingForm>() == nullptr);
         CountingForm& first = forms.get<CountingForm>();
         CountingForm& second = forms.get<CountingForm>();
@@ -105,8 +110,7 @@ private slots:
 
     void showingALoadedWindowOnlyMakesItVisible()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
+        Forms& forms = m_session->forms;
         forms.get<CountingForm>();
         CountingForm& shown = forms.show<CountingForm>();
         QVERIFY(shown.isVisible());
@@ -116,8 +120,7 @@ private slots:
 
     void unloadDestroysAndALaterUseLoadsAfresh()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
+        Forms& forms = m_session->forms;
         QPointer<CountingForm> first = &forms.show<CountingForm>();
         forms.unload<CountingForm>();
         QCOMPARE(CountingForm::unloads, 1);
@@ -131,30 +134,27 @@ private slots:
 
     void unloadingAWindowThatIsNotLoadedDoesNothing()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
+        Forms& forms = m_session->forms;
         forms.unload<CountingForm>();
         QCOMPARE(CountingForm::constructed, 0);
         QCOMPARE(CountingForm::unloads, 0);
-        QCOMPARE(session.ended.count(), 0);
+        QCOMPARE(m_session->ended.count(), 0);
     }
 
     void theRunEndsWithTheLastLoadedWindow()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
+        Forms& forms = m_session->forms;
         forms.show<OwnerForm>();
         forms.get<CountingForm>(); // loaded, hidden
         forms.unload<OwnerForm>();
         QCOMPARE(CountingForm::unloads, 1);
         QVERIFY(!forms.anyLoaded());
-        QCOMPARE(session.ended.count(), 1);
+        QCOMPARE(m_session->ended.count(), 1);
     }
 
     void closeBoxUnloadsUnlessDisabled()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
+        Forms& forms = m_session->forms;
         CountingForm& form = forms.show<CountingForm>();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -170,9 +170,7 @@ private slots:
 
     void returnPressesTheDefaultButtonFromATextBox()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
-        CountingForm& form = forms.show<CountingForm>();
+        CountingForm& form = shown();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.text->setFocus();
 
@@ -191,9 +189,7 @@ private slots:
 
     void returnPressesTheFocusedButtonInstead()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
-        CountingForm& form = forms.show<CountingForm>();
+        CountingForm& form = shown();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.otherButton->setFocus();
 
@@ -204,9 +200,7 @@ private slots:
 
     void escapePressesTheCancelButtonAnywhere()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
-        CountingForm& form = forms.show<CountingForm>();
+        CountingForm& form = shown();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         for (QWidget* focus :
              {static_cast<QWidget*>(form.text), static_cast<QWidget*>(form.otherButton)}) {
@@ -222,9 +216,7 @@ private slots:
     // delivered, before any later key and without the event loop running in between.
     void keysPressButtonsAtOnce()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
-        CountingForm& form = forms.show<CountingForm>();
+        CountingForm& form = shown();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QWindow* window = form.windowHandle();
         form.text->setFocus();
@@ -255,9 +247,7 @@ private slots:
     // so that Space or Enter can press the one wanted.
     void aSharedAccessKeyOnlyMovesTheFocus()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
-        CountingForm& form = forms.show<CountingForm>();
+        CountingForm& form = shown();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.text->setFocus();
 
@@ -270,9 +260,7 @@ private slots:
 
     void aDisabledWindowIgnoresItsKeys()
     {
-        Session session(ProgramInfo::fromBuild());
-        Forms& forms = session.forms;
-        CountingForm& form = forms.show<CountingForm>();
+        CountingForm& form = shown();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.text->setFocus();
         form.setEnabled(false);
@@ -292,6 +280,12 @@ private slots:
         QCOMPARE(pixelsFromTwips(8), 1);
         QCOMPARE(pixelsFromTwips(-45), -3);
     }
+
+private:
+    // The counting window of this test's run, shown.
+    CountingForm& shown() { return m_session->forms.show<CountingForm>(); }
+
+    std::unique_ptr<Session> m_session;
 };
 
 QTEST_MAIN(FormsTest)

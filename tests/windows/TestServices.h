@@ -9,6 +9,8 @@
 
 #include "runtime/Forms.h"
 #include "runtime/Services.h"
+#include "runtime/StartMessages.h"
+#include "runtime/Startup.h"
 #include "windows/FormBrowser.h"
 
 #include <QAccessible>
@@ -19,42 +21,30 @@
 #include <QTest>
 #include <QWindow>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace detail {
 
-inline QtMessageHandler earlierMessageHandler = nullptr;
-
-// Until the test takes the messages over, Qt's failure to reach a display is told as one line
-// saying how to run the test, in place of Qt's advice to reinstall the application. Qt's own
-// warnings on the way there are left out; every other message goes on as before.
-inline void messageWithoutDisplay(QtMsgType type, const QMessageLogContext& context,
-                                  const QString& message)
+// Until the application object has connected to the display, Qt's failure to reach one is
+// told as one line saying how to run the test, in place of Qt's advice to reinstall the
+// application; the messages held on the way go on once the connection stands.
+inline QByteArray needsXServer(const QString&)
 {
-    const QLatin1String category(context.category != nullptr ? context.category : "");
-    if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be"))) {
-        std::fprintf(stderr,
-                     "%s needs an X server: run it under scripts/with-x.sh, as in "
-                     "`bash scripts/with-x.sh -- %s`\n",
-                     qPrintable(QCoreApplication::applicationName()),
-                     qPrintable(QCoreApplication::applicationFilePath()));
-        std::_Exit(1);
-    }
-    if ((category == QLatin1String("qt.qpa.xcb") &&
-         message.startsWith(QLatin1String("could not connect to display"))) ||
-        (category == QLatin1String("qt.qpa.plugin") &&
-         message.startsWith(QLatin1String("Could not load the Qt platform plugin"))))
-        return;
-    if (earlierMessageHandler != nullptr)
-        earlierMessageHandler(type, context, message);
+    return QCoreApplication::applicationName().toLocal8Bit() +
+           " needs an X server: run it under scripts/with-x.sh, as in `bash scripts/with-x.sh -- " +
+           QCoreApplication::applicationFilePath().toLocal8Bit() + "`";
 }
 
-inline const bool displayMessageInstalled = [] {
-    earlierMessageHandler = qInstallMessageHandler(messageWithoutDisplay);
-    return true;
-}();
+inline zirazez::runtime::StartMessages* startMessages =
+    new zirazez::runtime::StartMessages(&needsXServer);
+
+// Runs as the application object is made, once it has connected to the display.
+inline void connected()
+{
+    delete startMessages;
+    startMessages = nullptr;
+}
+Q_COREAPP_STARTUP_FUNCTION(connected)
 
 } // namespace detail
 
@@ -156,13 +146,16 @@ inline int browserWindowCount()
     return count;
 }
 
-// One run of the program's windows, with its own services and registry.
+// One run of the program's windows, with its own services and registry, and the
+// application-wide behaviour the program sets as it starts.
 struct Session
 {
     explicit Session(zirazez::runtime::ProgramInfo info)
         : services(std::move(info)), forms(services),
           ended(&forms, &zirazez::runtime::Forms::allUnloaded)
-    {}
+    {
+        zirazez::runtime::setApplicationBehaviour();
+    }
     ~Session() { destroyUnloaded(); }
 
     TestServices services;

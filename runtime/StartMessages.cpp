@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/StartMessages.h"
+
+#include <QLatin1Char>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zirazez::runtime {
+
+StartMessages::StartMessages(NoDisplayLine line)
+{
+    s_line = line;
+    s_previous = qInstallMessageHandler(&StartMessages::hold);
+}
+
+StartMessages::~StartMessages()
+{
+    qInstallMessageHandler(s_previous);
+    for (const Held& held : s_held) {
+        const QMessageLogContext context(held.file.constData(), held.line,
+                                         held.function.constData(), held.category.constData());
+        s_previous(held.type, context, held.message);
+    }
+    s_held.clear();
+}
+
+void StartMessages::hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        const QString& first = s_held.isEmpty() ? message : s_held.first().message;
+        const QByteArray line = s_line(first.section(QLatin1Char('\n'), 0, 0).trimmed());
+        std::fprintf(stderr, "%s\n", line.constData());
+        std::fflush(stderr);
+        // Nothing is open yet that would need closing, and the half-made application object
+        // must not be destroyed.
+        std::_Exit(EXIT_FAILURE);
+    }
+    s_held.append({type, context.file, context.line, context.function, context.category, message});
+}
+
+QByteArray noDisplayLine(const QString& reason)
+{
+    const QByteArray x11 = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (x11.isEmpty() && wayland.isEmpty())
+        return "zirazez: no display: set DISPLAY or WAYLAND_DISPLAY";
+    const QByteArray display = x11.isEmpty() ? "WAYLAND_DISPLAY=" + wayland : "DISPLAY=" + x11;
+    return "zirazez: cannot open a window on " + display + ": " + reason.toLocal8Bit();
+}
+
+} // namespace zirazez::runtime
