@@ -34,7 +34,7 @@ fail() {
 # says so in one information line, the only one tolerated, and only from a version before 1.0.
 tolerated='^$'
 case $(appstreamcli --version | sed -n 's/^AppStream version: //p') in
-0.*) tolerated="^I: $id:[0-9]*: unknown-tag developer\$" ;;
+0.*) tolerated="^ *I: $id:[0-9]*: unknown-tag developer\$" ;;
 esac
 
 # Runs a validator; it passes when it exits 0 and reports nothing but its success line (and,
