@@ -143,7 +143,10 @@ if [ "${1:-}" = --program ]; then
         xdotool key a
         about=
         for _ in $(seq 200); do
-            about=$(xdotool search --onlyvisible --name 'バージョン情報' 2>/dev/null | head -n 1 || true)
+            # In a UTF-8 locale, whatever the user's, as xdotool reads the Japanese title in
+            # the locale's character set.
+            about=$(LC_ALL=C.UTF-8 xdotool search --onlyvisible --name 'バージョン情報' 2>/dev/null |
+                head -n 1 || true)
             [ -n "$about" ] && break
             sleep 0.05
         done
