@@ -83,9 +83,10 @@ depends_names=$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
 # The library packages are this release's own (libqt6core6t64 on Debian 13, libqt6core6 on
 # Debian 12): the packages that hold the libraries the program is linked with.
 library_packages=()
+libraries=$(ldd build/default/app/zirazez)
 for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libstdc++.so.6; do
-    path=$(ldconfig -p | sed -n "s/^\t$library (libc6,x86-64) => //p" | head -n 1)
-    [ -n "$path" ] || fail "$library is not installed"
+    path=$(awk -v library="$library" '$1 == library { print $3 }' <<<"$libraries")
+    [ -n "$path" ] || fail "the program is not linked with $library"
     library_packages+=("$(dpkg -S "$(realpath "$path")" | cut -d : -f 1 | head -n 1)")
 done
 for dep in fonts-ipafont-gothic "${library_packages[@]}"; do
