@@ -143,10 +143,7 @@ if [ "${1:-}" = --program ]; then
         xdotool key a
         about=
         for _ in $(seq 200); do
-            # In a UTF-8 locale, whatever the user's, as xdotool reads the Japanese title in
-            # the locale's character set.
-            about=$(LC_ALL=C.UTF-8 xdotool search --onlyvisible --name 'バージョン情報' 2>/dev/null |
-                head -n 1 || true)
+            about=$(xdotool search --onlyvisible --name 'バージョン情報' 2>/dev/null | head -n 1 || true)
             [ -n "$about" ] && break
             sleep 0.05
         done

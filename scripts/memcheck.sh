@@ -30,12 +30,10 @@ QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none timeout --kill-after=10 240 \
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-# Each step waits for what it needs, for at most a minute under valgrind. xdotool reads window
-# names in the locale's character set: in a UTF-8 one, so that the About window's Japanese
-# title is found whatever locale the user has (none, for a login without one, is ASCII).
+# Each step waits for what it needs, for at most a minute under valgrind.
 wait_window() {
     local id
-    id=$(LC_ALL=C.UTF-8 timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
+    id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
     [ -n "$id" ] || { echo "memcheck: no window named $1 appeared" >&2; exit 1; }
     echo "$id"
 }
