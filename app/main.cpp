@@ -60,12 +60,25 @@ private:
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (type == QtFatalMsg)
-            noDisplay(s_held.isEmpty() ? message : s_held.first().message);
+            noDisplay(reason(message));
         s_held.append(
             {type, context.file, context.line, context.function, context.category, message});
     }
 
-    // One line on stderr, with Qt's first word on why the connection failed.
+    // Qt's first word on why the connection failed: the platform plugin's own (category
+    // qt.qpa.*), else the first message held, else the fatal one. Other messages may come first:
+    // Qt 6.8 says that it switches a locale that is not UTF-8 (POSIX, for a login without a
+    // locale) to C.UTF-8.
+    static QString reason(const QString& fatal)
+    {
+        for (const Held& held : s_held) {
+            if (held.category.startsWith("qt.qpa."))
+                return held.message;
+        }
+        return s_held.isEmpty() ? fatal : s_held.first().message;
+    }
+
+    // One line on stderr, with the reason why the connection failed.
     [[noreturn]] static void noDisplay(const QString& reason)
     {
         const QByteArray x11 = qgetenv("DISPLAY");

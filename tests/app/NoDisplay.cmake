@@ -1,7 +1,7 @@
-# Runs PROGRAM on the X11 platform with DISPLAY set to DISPLAY_VALUE (unset when empty) and no
-# Wayland display, and checks that it exits with status 1 after writing one line to stderr,
+# Runs PROGRAM on the X11 platform with DISPLAY set to DISPLAY_VALUE (unset when empty), no
+# Wayland display and, where LOCALE is given, LC_ALL set to it, and checks that it exits with status 1 after writing one line to stderr,
 # which the regular expression EXPECTED matches as a whole, and nothing to stdout.
-#   cmake -DPROGRAM=... -DDISPLAY_VALUE=... -DEXPECTED=... -P NoDisplay.cmake
+#   cmake -DPROGRAM=... -DDISPLAY_VALUE=... -DEXPECTED=... [-DLOCALE=...] -P NoDisplay.cmake
 foreach(variable PROGRAM EXPECTED)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "NoDisplay.cmake: ${variable} is not set")
@@ -9,6 +9,9 @@ foreach(variable PROGRAM EXPECTED)
 endforeach()
 
 set(environment --unset=WAYLAND_DISPLAY --unset=XDG_SESSION_TYPE QT_QPA_PLATFORM=xcb)
+if(DEFINED LOCALE)
+    list(APPEND environment LC_ALL=${LOCALE})
+endif()
 if(DISPLAY_VALUE STREQUAL "")
     list(APPEND environment --unset=DISPLAY)
 else()
