@@ -68,8 +68,7 @@ void buildControls(Form& window, QWidget& client, std::span<const Control> layou
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const Control& row : layout) {
         // A parent comes before the controls it holds.
-        QWidget& parent =
-            row.parent.isEmpty() ? client : built<QWidget>(client, row.parent.toString());
+        QWidget& parent = row.parent.isEmpty() ? client : built<QWidget>(client, row.parent);
         QWidget* widget = row.kind(window, parent, row);
         widget->setObjectName(controlName(row));
         placeTwips(*widget, row.rect);
@@ -115,10 +114,10 @@ void fixClientSize(QWidget& client, int width, int height)
     client.window()->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
-void missingControl(const QWidget& client, const QString& name)
+void missingControl(const QWidget& client, QAnyStringView name)
 {
     qFatal("%s: no control %s of the kind the window needs; its layout table lacks it",
-           qPrintable(client.window()->objectName()), qPrintable(name));
+           qPrintable(client.window()->objectName()), qPrintable(name.toString()));
 }
 
 QPushButton* makePushButton(QWidget& parent, const Control& row)

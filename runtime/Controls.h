@@ -14,6 +14,7 @@
 #include "runtime/Fonts.h"
 #include "runtime/Twips.h"
 
+#include <QAnyStringView>
 #include <QColor>
 #include <QString>
 #include <QStringView>
@@ -161,14 +162,15 @@ void buildControls(Form& window, QWidget& client, std::span<const Control> layou
 void fixClientSize(QWidget& client, int width, int height);
 
 // Stops the program: the client area has no control of that name and type.
-[[noreturn]] void missingControl(const QWidget& client, const QString& name);
+[[noreturn]] void missingControl(const QWidget& client, QAnyStringView name);
 
 // The control of that name among the ones built in the client area; the program stops where
-// there is none of that type.
+// there is none of that type. The name is only looked up, so it is taken as a view: the control
+// returned belongs to the client area, never to the name.
 template <class T>
-T& built(const QWidget& client, const QString& name)
+T& built(const QWidget& client, QAnyStringView name)
 {
-    T* found = client.findChild<T*>(name);
+    T* found = client.findChild<T*>(name.toString());
     if (found == nullptr)
         missingControl(client, name);
     return *found;

@@ -28,8 +28,7 @@ StartMessages::~StartMessages()
 void StartMessages::hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        const QString& first = s_held.isEmpty() ? message : s_held.first().message;
-        const QByteArray line = s_line(first.section(QLatin1Char('\n'), 0, 0).trimmed());
+        const QByteArray line = s_line(reason(message).section(QLatin1Char('\n'), 0, 0).trimmed());
         std::fprintf(stderr, "%s\n", line.constData());
         std::fflush(stderr);
         // Nothing is open yet that would need closing, and the half-made application object
@@ -37,6 +36,18 @@ void StartMessages::hold(QtMsgType type, const QMessageLogContext& context, cons
         std::_Exit(EXIT_FAILURE);
     }
     s_held.append({type, context.file, context.line, context.function, context.category, message});
+}
+
+// Qt's first word on why the connection failed: the platform plugin's own (category qt.qpa.*),
+// else the first message held, else the fatal one. Other messages may come first: Qt 6.8 says
+// that it switches a locale that is not UTF-8 (POSIX, for a login without a locale) to C.UTF-8.
+QString StartMessages::reason(const QString& fatal)
+{
+    for (const Held& held : s_held) {
+        if (held.category.startsWith("qt.qpa."))
+            return held.message;
+    }
+    return s_held.isEmpty() ? fatal : s_held.first().message;
 }
 
 QByteArray noDisplayLine(const QString& reason)

@@ -42,6 +42,7 @@ private:
     };
 
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    static QString reason(const QString& fatal);
 
     static inline NoDisplayLine s_line = nullptr;
     static inline QtMessageHandler s_previous = nullptr;

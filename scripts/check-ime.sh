@@ -13,7 +13,8 @@
 # Alt+P (M＋) the result is 11. PROGRAM defaults to build/default/app/zirazez.
 #
 # mozc_server ends at once when run as root, so the input method, its D-Bus session and the
-# program run as nobody, with a home and runtime folder of their own.
+# program run as nobody, with a home and runtime folder of their own, from copies of the
+# programs that nobody can read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -174,10 +175,20 @@ run_one() {
         chown 65534:65534 "$work/home" "$work/runtime"
         as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     fi
+    # The session's user may be unable to read the checkout (root's home, or a home of mode
+    # 700): it runs copies of the script and the programs, with the program's guide beside it.
+    mkdir "$work/bin"
+    install -m 755 "$script" "$work/bin/check-ime.sh"
+    install -m 755 "$probe" "$work/bin/ImeProbe"
+    install -m 755 "$program" "$work/bin/zirazez"
+    [ ! -f "$(dirname "$program")/readme.htm" ] ||
+        install -m 644 "$(dirname "$program")/readme.htm" "$work/bin/readme.htm"
+    chmod 755 "$work/bin"
     local status=0
     # The session runs in a process group of its own (setsid keeps the shell's process id),
     # which is stopped as a whole at the end, with every daemon that the session started.
-    W=$work SCRIPT=$script IM=$im PROGRAM=$program PROBE=$probe timeout -k 5 60 \
+    W=$work SCRIPT=$work/bin/check-ime.sh IM=$im PROGRAM=$work/bin/zirazez \
+        PROBE=$work/bin/ImeProbe timeout -k 5 60 \
         bash scripts/with-x.sh --wm -- bash -c '
             echo $$ >"$W/group"
             exec setsid "$@" env -i PATH=/usr/bin:/bin HOME="$W/home" \

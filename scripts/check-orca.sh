@@ -74,11 +74,14 @@ if [ "${1:-}" = --session ]; then
     script -qfc "exec orca --debug-file=/dev/tty" "$log" >/dev/null 2>&1 </dev/null &
     runner=$!
     pids+=($!)
+    # Orca up to 43 writes 'Startup complete' once it listens; Orca 48 writes that it starts
+    # its AT-SPI main event loop.
+    started='Startup complete|Starting Atspi main event loop'
     for _ in $(seq 200); do
-        grep -aq 'Startup complete' "$log" 2>/dev/null && break
+        grep -aqE "$started" "$log" 2>/dev/null && break
         sleep 0.1
     done
-    grep -aq 'Startup complete' "$log" 2>/dev/null || fail "Orca did not start"
+    grep -aqE "$started" "$log" 2>/dev/null || fail "Orca did not start"
 
     start=$(size)
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$out/program.log" 2>&1 &
@@ -156,9 +159,32 @@ if [ "${1:-}" = --on-x ]; then
             "$work/out" "$work/zirazez" >"$work/out/session.log" 2>&1 &
         session=$!
         wait "$session" || result=$?
-        for pid in $(ps -o pid= -s "$session" 2>/dev/null); do
-            kill -9 "$pid" 2>/dev/null || true
+        # What the session left behind: its own processes, and those that script(1) moved to
+        # a session of their own (Orca among them), which still have the session's home.
+        left() {
+            ps -o pid= -s "$session" 2>/dev/null || true
+            local pid
+            for pid in $(ps -u "$nobody" -o pid= 2>/dev/null); do
+                if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
+                    grep -qxF "HOME=$work/home"; then
+                    echo "$pid"
+                fi
+            done
+        }
+        # Orca refuses to start while an Orca of the same user is there, even one that is
+        # still exiting: the next session starts once every process of this one is gone,
+        # waited for at most 10 s.
+        for _ in $(seq 100); do
+            pids=$(left)
+            [ -n "$pids" ] || break
+            kill -9 $pids 2>/dev/null || true
+            sleep 0.1
         done
+        if [ -n "$(left)" ]; then
+            echo "check-orca: $locale: processes of the session still ran 10 s after it ended:"
+            ps -o pid=,stat=,args= -p "$(left | tr '\n' ',' | sed 's/,$//')" | sed 's/^/  /'
+            status=1
+        fi
 
         if [ "$result" -eq 0 ]; then
             echo "check-orca: $locale: passed in $((SECONDS - started)) s"
@@ -186,11 +212,16 @@ program=build/default/app/zirazez
 while [ $# -gt 0 ]; do
     case $1 in
     --locale) locales+=("$2"); shift ;;
+    --locale=*) locales+=("${1#--locale=}") ;;
     *) program=$1 ;;
     esac
     shift
 done
 [ ${#locales[@]} -gt 0 ] || locales=(ja_JP.UTF-8 C.UTF-8)
 [ -x "$program" ] || { echo "check-orca: no program at $program" >&2; exit 2; }
-[ "$(id -u)" -eq 0 ] || { echo "check-orca: run it as root, to run Orca as another user" >&2; exit 2; }
+# Orca runs as another user, so that it never meets the Orca of the user's own desktop: a
+# user other than root goes through sudo.
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo bash scripts/check-orca.sh "${locales[@]/#/--locale=}" "$program"
+fi
 exec bash scripts/with-x.sh --wm -- bash scripts/check-orca.sh --on-x "$program" "${locales[@]}"

@@ -29,13 +29,22 @@ fail() {
     exit 1
 }
 
+# AppStream 1.0 wants the developer as a tag of its own, with an id, in place of the
+# developer_name of earlier versions; AppStream 0.16 (Debian 12) does not know that tag yet and
+# says so in one information line, the only one tolerated, and only from a version before 1.0.
+tolerated='^$'
+case $(appstreamcli --version | sed -n 's/^AppStream version: //p') in
+0.*) tolerated="^ *I: $id:[0-9]*: unknown-tag developer\$" ;;
+esac
+
 # Runs a validator; it passes when it exits 0 and reports nothing but its success line (and,
 # for a tree, the names of the files it read), so warnings count as problems too.
 validate() {
     local out status=0
     out=$("$@" 2>&1) || status=$?
     if [ "$status" -ne 0 ] ||
-        grep -qv -e ' Validation was successful' -e '^[[:alnum:]._-]*\.xml$' -e '^$' <<<"$out"; then
+        grep -v -e ' Validation was successful' -e '^[[:alnum:]._-]*\.xml$' -e '^$' <<<"$out" |
+        grep -qv -e "$tolerated"; then
         printf '%s\n' "$out" >&2
         fail "$* reports problems"
     fi
@@ -71,7 +80,16 @@ logged=$(dpkg-parsechangelog -l packaging/changelog -S Version)
     fail "package version $version, but the change log's newest entry is $logged"
 depends=$(dpkg-deb -f "$deb" Depends)
 depends_names=$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
-for dep in fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libstdc++6; do
+# The library packages are this release's own (libqt6core6t64 on Debian 13, libqt6core6 on
+# Debian 12): the packages that hold the libraries the program is linked with.
+library_packages=()
+libraries=$(ldd build/default/app/zirazez)
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libstdc++.so.6; do
+    path=$(awk -v library="$library" '$1 == library { print $3 }' <<<"$libraries")
+    [ -n "$path" ] || fail "the program is not linked with $library"
+    library_packages+=("$(dpkg -S "$(realpath "$path")" | cut -d : -f 1 | head -n 1)")
+done
+for dep in fonts-ipafont-gothic "${library_packages[@]}"; do
     grep -qxF "$dep" <<<"$depends_names" || fail "Depends lacks $dep: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "section is not utils"

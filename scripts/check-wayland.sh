@@ -75,6 +75,12 @@ x_property() {
 }
 
 # The program's checks, run inside the compositor's session.
+# In a locale whose character set is not UTF-8 (POSIX, as a login without a locale has), Qt
+# gives X11 the window's older title property, WM_NAME, in Latin-1, and xdotool, which reads
+# it, no longer finds the About window's Japanese title: the checks then run in C.UTF-8, as a
+# desktop starts its programs in a UTF-8 locale.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+
 if [ "${1:-}" = --program ]; then
     kind=$2
     program=$3

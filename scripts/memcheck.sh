@@ -18,6 +18,12 @@ if [ -z "${ZIRAZEZ_MEMCHECK_INNER:-}" ]; then
     exec bash scripts/with-x.sh -- env ZIRAZEZ_MEMCHECK_INNER=1 bash "$0" "$program"
 fi
 
+# In a locale whose character set is not UTF-8 (POSIX, as a login without a locale has), Qt
+# gives X11 the window's older title property, WM_NAME, in Latin-1, and xdotool, which reads
+# it, no longer finds the About window's Japanese title: the session then runs in C.UTF-8, as
+# a desktop starts its programs in a UTF-8 locale.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+
 log=$(mktemp /tmp/zirazez-memcheck.XXXXXX)
 start=$SECONDS
 # No OpenGL: the window draws with the CPU, and Mesa's drivers stay out of the check.

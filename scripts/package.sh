@@ -8,7 +8,9 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 # An old package of another version must not be taken for this one.
 rm -rf build/default/packages
-(cd build/default && cpack >/dev/null)
+# The folders that cpack's install makes take their permissions from the umask: a package's
+# are 755 whatever the user's umask (002 for a user of Debian 13, whose group is their own).
+(cd build/default && umask 022 && cpack >/dev/null)
 debs=(build/default/packages/*.deb)
 [ -f "${debs[0]}" ] || { echo "package: cpack made no .deb" >&2; exit 1; }
 realpath "${debs[0]}"

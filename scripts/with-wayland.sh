@@ -11,11 +11,12 @@
 # The command sees WAYLAND_DISPLAY (the socket's full path), XDG_SESSION_TYPE=wayland,
 # XDG_RUNTIME_DIR (a folder of its own), no DISPLAY unless --xwayland gave one, and
 # ZIRAZEZ_COMPOSITOR (the name). Under sway SWAYSOCK names its IPC socket; under kwin and mutter
-# DBUS_SESSION_BUS_ADDRESS names the compositor's own D-Bus session, and ZIRAZEZ_COMPOSITOR_LOG
-# the file that the compositor's output goes to.
+# DBUS_SESSION_BUS_ADDRESS names the compositor's own D-Bus session where the compositor runs as
+# the same user, and elsewhere a session of the command's own where it has no bus to join;
+# ZIRAZEZ_COMPOSITOR_LOG names the file that the compositor's output goes to.
 #
 # sway and mutter refuse to run as root: for root they run as nobody, with folders of their
-# own, and the command, still root, reaches their socket. kwin_wayland carries a file
+# own, and the command, still root, reaches their socket, with a D-Bus session of its own. kwin_wayland carries a file
 # capability that keeps it from starting in a container; a copy of the binary, which has none,
 # runs instead.
 set -euo pipefail
@@ -157,6 +158,12 @@ kwin | mutter)
     export DBUS_SESSION_BUS_ADDRESS
     ;;
 esac
+# A compositor run as another user has a bus that the command may not join (a session bus
+# takes only its own user). A command with no bus it can join gets a D-Bus session of its own,
+# as a desktop session gives its programs.
+[ ${#as[@]} -eq 0 ] || unset DBUS_SESSION_BUS_ADDRESS
+own_bus=()
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || own_bus=(dbus-run-session --)
 if [ "$xwayland" -eq 1 ]; then
     [ "$compositor" = mutter ] || { echo "with-wayland: --xwayland is for mutter" >&2; exit 2; }
     # mutter starts Xwayland when the session begins and names its display in its log.
@@ -177,5 +184,5 @@ if [ "$xwayland" -eq 1 ]; then
 fi
 
 status=0
-"$@" || status=$?
+"${own_bus[@]}" "$@" || status=$?
 exit "$status"

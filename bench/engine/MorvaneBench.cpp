@@ -70,6 +70,18 @@ void ReadingFloor(benchmark::State& state, const Formula& formula)
     state.SetItemsProcessed(state.iterations() * TokensOf(text));
 }
 
+// Whether a run ended without measuring: Google Benchmark 1.8 replaced the run's
+// `error_occurred` flag by `skipped`, which also covers a benchmark that skipped itself. The
+// template keeps the member that this version lacks out of the compiled code.
+template <typename R>
+bool EndedWithoutMeasuring(const R& run)
+{
+    if constexpr (requires { run.skipped; })
+        return run.skipped != decltype(run.skipped){};
+    else
+        return run.error_occurred;
+}
+
 // The console report, followed by the ratios of this run for each formula, from CPU time
 // (which another program busy on the same machine disturbs less than wall time).
 class RatioReporter : public benchmark::ConsoleReporter
@@ -81,7 +93,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (EndedWithoutMeasuring(run) || run.run_type != Run::RT_Iteration)
                 continue;
             const std::string name = run.benchmark_name();
             const auto slash = name.find('/');

@@ -28,7 +28,7 @@ def series(benchmarks, kind, subject, x):
     medians = any(b.get('aggregate_name') == 'median' for b in benchmarks)
     points = []
     for b in benchmarks:
-        if b.get('error_occurred'):
+        if b.get('error_occurred') or b.get('skipped'):
             continue
         if medians and b.get('aggregate_name') != 'median':
             continue

@@ -1,9 +1,10 @@
 # Runs PROGRAM with the arguments ARGUMENTS (separated by "|") on the X11 platform, with
-# DISPLAY set to DISPLAY_VALUE (unset when empty) and no Wayland display, and checks that it
-# exits with STATUS, that what it wrote to the stream STREAM (stdout or stderr) matches the
-# regular expression EXPECTED as a whole, and that it wrote nothing to the other stream.
-#   cmake -DPROGRAM=... -DARGUMENTS=... -DDISPLAY_VALUE=... -DSTATUS=... -DSTREAM=...
-#         -DEXPECTED=... -P RunProgram.cmake
+# DISPLAY set to DISPLAY_VALUE (unset when empty), no Wayland display and, where LOCALE is not
+# empty, LC_ALL set to it, and checks that it exits with STATUS, that what it wrote to the
+# stream STREAM (stdout or stderr) matches the regular expression EXPECTED as a whole, and that
+# it wrote nothing to the other stream.
+#   cmake -DPROGRAM=... -DARGUMENTS=... -DDISPLAY_VALUE=... [-DLOCALE=...] -DSTATUS=...
+#         -DSTREAM=... -DEXPECTED=... -P RunProgram.cmake
 cmake_minimum_required(VERSION 3.20)
 foreach(variable PROGRAM STATUS STREAM EXPECTED)
     if(NOT DEFINED ${variable})
@@ -12,6 +13,9 @@ foreach(variable PROGRAM STATUS STREAM EXPECTED)
 endforeach()
 
 set(environment --unset=WAYLAND_DISPLAY --unset=XDG_SESSION_TYPE QT_QPA_PLATFORM=xcb)
+if(NOT "${LOCALE}" STREQUAL "")
+    list(APPEND environment LC_ALL=${LOCALE})
+endif()
 if(DISPLAY_VALUE STREQUAL "")
     list(APPEND environment --unset=DISPLAY)
 else()

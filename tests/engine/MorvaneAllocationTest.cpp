@@ -21,7 +21,9 @@ bool failAllocations = false;
 
 } // namespace
 
-void* operator new(std::size_t size)
+namespace {
+
+void* Allocate(std::size_t size)
 {
     ++allocations;
     if (failAllocations)
@@ -31,6 +33,39 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+} // namespace
+
+// Every form that allocates with malloc and frees with free is replaced together: a form left
+// to the library (or to AddressSanitizer, which brings its own) would pair its allocation with
+// our free(). GoogleTest allocates through the nothrow forms.
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // Out of line, so that the compiler does not pair a visible free() with operator new.
 [[gnu::noinline]] void operator delete(void* memory) noexcept
 {
@@ -38,6 +73,26 @@ void* operator new(std::size_t size)
 }
 
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }

@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -375,6 +376,11 @@ void HostileInputTest::readmeThatCannotBeShown()
 
     const QString path = m_folder.filePath(QStringLiteral("readme.htm"));
     QFile file(path);
+    bool restorePermissions = false;
+    const auto restore = qScopeGuard([&] {
+        if (restorePermissions)
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    });
     QVERIFY(file.open(QIODevice::WriteOnly));
     if (kind == u"random") {
         QByteArray bytes(5'000'000, Qt::Uninitialized);
@@ -387,6 +393,9 @@ void HostileInputTest::readmeThatCannotBeShown()
     file.close();
     if (kind == u"unreadable") {
         QVERIFY(file.setPermissions({}));
+        // The next row writes the guide again, which a user other than root may do only once
+        // it is the owner's to write.
+        restorePermissions = true;
         if (QFile probe(path); probe.open(QIODevice::ReadOnly))
             QSKIP("this user reads files without read permission (root)");
     }

@@ -14,6 +14,7 @@
 #include "windows/FormBrowser.h"
 
 #include <QAccessible>
+#include <QAnyStringView>
 #include <QApplication>
 #include <QKeySequence>
 #include <QSignalSpy>
@@ -80,14 +81,15 @@ inline zirazez::runtime::ProgramInfo infoWithFolder(const QString& folder)
 }
 
 // The window's control of that object name and type. A test that names a control the window
-// does not have stops at once, naming it, instead of failing later on a null pointer.
+// does not have stops at once, naming it, instead of failing later on a null pointer. The name
+// is taken as a view, as it is only looked up: the control returned belongs to the window.
 template <class T = QWidget>
-T& control(const QWidget& window, const QString& name)
+T& control(const QWidget& window, QAnyStringView name)
 {
-    T* found = window.findChild<T*>(name);
+    T* found = window.findChild<T*>(name.toString());
     if (found == nullptr)
         qFatal("%s has no control %s of the expected type", qPrintable(window.objectName()),
-               qPrintable(name));
+               qPrintable(name.toString()));
     return *found;
 }
 
