@@ -20,7 +20,7 @@ namespace {
 
 // The dynamic property that says how a widget is exposed, and its values.
 constexpr char ExposedAs[] = "zirazezExposedAs";
-enum class Exposed { Notification = 1, CaptionText, AccessKeyButton };
+enum class Exposed { Notification = 1, CaptionText, AccessKeyButton, Dialog };
 
 // The object name of a window's notification object.
 constexpr char NotificationName[] = "zirazezNotification";
@@ -37,6 +37,13 @@ public:
     explicit NotificationAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Notification)
     {}
+};
+
+// A window exposed as a dialog.
+class DialogAccessible : public QAccessibleWidget
+{
+public:
+    explicit DialogAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Dialog) {}
 };
 
 // A label read as static text: named by its accessible name, described by its caption, and
@@ -190,6 +197,8 @@ QAccessibleInterface* exposedInterface(const QString& /*className*/, QObject* ob
         if (auto* button = qobject_cast<QAbstractButton*>(object))
             return new AccessKeyButtonAccessible(button);
         return nullptr;
+    case Exposed::Dialog:
+        return new DialogAccessible(static_cast<QWidget*>(object));
     }
     return nullptr;
 }
@@ -203,12 +212,14 @@ void markExposed(QWidget& widget, Exposed as)
     Q_UNUSED(installed);
     widget.setProperty(ExposedAs, static_cast<int>(as));
     // Qt makes a widget's interface as soon as the widget reports a change while assistive
-    // technology is active, such as the caption set as the widget is made: one made before the
-    // mark is dropped, to be made again as marked when it is next asked for.
+    // technology is active, such as the caption set as the widget is made, and Qt 6.8 makes a
+    // window's as soon as its title is set: one made before the mark is dropped, to be made
+    // again as marked when it is next asked for.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
     const bool marked = dynamic_cast<NotificationAccessible*>(made) != nullptr ||
                         dynamic_cast<CaptionTextAccessible*>(made) != nullptr ||
-                        dynamic_cast<AccessKeyButtonAccessible*>(made) != nullptr;
+                        dynamic_cast<AccessKeyButtonAccessible*>(made) != nullptr ||
+                        dynamic_cast<DialogAccessible*>(made) != nullptr;
     if (made != nullptr && !marked)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
@@ -247,6 +258,11 @@ void exposeCaptionAsText(QLabel& label)
 void exposeAccessKey(QAbstractButton& button)
 {
     markExposed(button, Exposed::AccessKeyButton);
+}
+
+void exposeAsDialog(QWidget& window)
+{
+    markExposed(window, Exposed::Dialog);
 }
 
 } // namespace zirazez::runtime

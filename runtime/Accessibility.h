@@ -3,7 +3,9 @@
 
 // What the windows tell assistive technology beyond what Qt's widgets say of themselves: texts
 // that a screen reader speaks without the focus moving, labels that a screen reader reads by
-// the value they show, and access keys that it names.
+// the value they show, access keys that it names, and windows that it takes for dialogs. Each
+// is a mark on the widget that one accessibility factory of the program reads as Qt asks for
+// the widget's interface.
 
 class QAbstractButton;
 class QLabel;
@@ -35,5 +37,9 @@ void exposeCaptionAsText(QLabel& label);
 // the shortcut of its press action, in the place where a screen reader reads a shortcut as the
 // button gets the focus. Call it before anything asks for the button's accessible interface.
 void exposeAccessKey(QAbstractButton& button);
+
+// Exposes the window to assistive technology as a dialog. An interface that Qt made for the
+// window before, as it does when the title is set, is replaced.
+void exposeAsDialog(QWidget& window);
 
 } // namespace zirazez::runtime

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/TaskBar.h"
+
+#include "runtime/X11.h"
+
+namespace zirazez::runtime {
+
+void skipTaskBar(QWidget& window)
+{
+    // Qt's tool windows would skip the task bar as well, but they stay above the other
+    // windows and have no minimise or maximise button.
+    x11::skipTaskBar(window);
+}
+
+} // namespace zirazez::runtime
