@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Compose.h"
 
-#include <QApplication>
+#include "runtime/Forms.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QWidget>
@@ -181,31 +183,29 @@ ComposeTable::~ComposeTable() = default;
 
 namespace {
 
-// Follows the keys typed into one widget; a child of it. The table is read when the first key
-// with a keysym arrives, as the program's start needs none of it.
-class Composer : public QObject
+// Follows the keys typed into one widget; a child of it. The window hands it its widgets'
+// events before it takes keys of its own. The table is read when the first key with a keysym
+// arrives, as the program's start needs none of it.
+class Composer : public EventWatcher
 {
 public:
-    explicit Composer(QWidget& widget) : QObject(&widget), m_widget(&widget)
-    {
-        qApp->installEventFilter(this);
-    }
+    explicit Composer(QWidget& widget) : EventWatcher(&widget), m_widget(&widget) {}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool watch(QWidget& widget, QEvent& event) override
     {
-        switch (event->type()) {
+        switch (event.type()) {
         case QEvent::KeyPress:
-            if (watched == m_widget)
-                return pressed(*static_cast<QKeyEvent*>(event));
+            if (&widget == m_widget)
+                return pressed(static_cast<QKeyEvent&>(event));
             break;
         case QEvent::FocusOut:
-            if (watched == m_widget)
+            if (&widget == m_widget)
                 drop();
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            // A click anywhere, on a button of the window or in the widget itself.
+            // A click anywhere in the window, on a button or in the widget itself. A click in
+            // another window takes the focus out of the widget first.
             drop();
             break;
         default:
@@ -255,10 +255,10 @@ private:
 
 } // namespace
 
-void composeKeysIn(QWidget& widget)
+void composeKeysIn(Form& window, QWidget& widget)
 {
     if (builtWithXkbcommon())
-        new Composer(widget);
+        window.watchEvents(*new Composer(widget));
 }
 
 } // namespace zirazez::runtime

@@ -28,6 +28,8 @@ class QWidget;
 
 namespace zirazez::runtime {
 
+class Form;
+
 // Whether the build has libxkbcommon, and so composes at all.
 bool builtWithXkbcommon();
 
@@ -76,13 +78,13 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// Composes the keys typed into the widget with the desktop's compose table, read when the first
-// key arrives. Does nothing in a build without libxkbcommon, or when there is no table.
+// Composes the keys typed into the widget, a control of the window, with the desktop's compose
+// table, read when the first key arrives. Does nothing in a build without libxkbcommon, or
+// when there is no table.
 //
-// Key presses are taken from the application before any window sees them, so that Enter or
-// an access key typed in the middle of a sequence, which the window takes as a command, ends
-// the sequence as well: Qt gives the most recently installed application filter the first
-// look, and the widget's window installs its own when it is made, before its controls.
-void composeKeysIn(QWidget& widget);
+// The window hands the composer its events before it looks at a key itself
+// (Form::watchEvents), so that Enter or an access key typed in the middle of a sequence, which
+// the window takes as a command, ends the sequence as well.
+void composeKeysIn(Form& window, QWidget& widget);
 
 } // namespace zirazez::runtime

@@ -28,8 +28,20 @@ Services& Form::services() const
     return m_forms.services();
 }
 
+void Form::watchEvents(EventWatcher& watcher)
+{
+    std::erase_if(m_watchers, [](const QPointer<EventWatcher>& each) { return each.isNull(); });
+    m_watchers.emplace_back(&watcher);
+}
+
 bool Form::filterEvent(QWidget& widget, QEvent& event)
 {
+    // By index: a watcher may send events of its own, which come back through here.
+    for (std::size_t i = 0; widget.window() == this && i < m_watchers.size(); ++i) {
+        EventWatcher* watcher = m_watchers[i].data();
+        if (watcher != nullptr && watcher->watch(widget, event))
+            return true;
+    }
     if (!isEnabled())
         return false;
     const QEvent::Type type = event.type();

@@ -28,6 +28,7 @@
 
 #include <map>
 #include <typeindex>
+#include <vector>
 
 class QAction;
 class QMenuBar;
@@ -36,6 +37,18 @@ namespace zirazez::runtime {
 
 class Forms;
 class Services;
+
+// Something that sees the events of a window's widgets before the window does: a helper of one
+// of its controls. Every event of the application reaches the windows through the one event
+// filter of the registry, which hands it to the window it belongs to.
+class EventWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+    // The event for the widget of the window, before the window sees it; true when the watcher
+    // took it, and neither the window nor the widget gets it.
+    virtual bool watch(QWidget& widget, QEvent& event) = 0;
+};
 
 class Form : public QWidget
 {
@@ -60,6 +73,12 @@ public:
     // An event for a widget of this window, or a key for a closed menu of it, before the
     // widget sees it; true when the window took it. The registry hands the events over.
     bool filterEvent(QWidget& widget, QEvent& event);
+
+    // Has the watcher see each event for a widget of this window before the window's own
+    // keys do, whether or not the window is enabled (runtime/Compose.h follows the keys typed
+    // into a text box this way). Watchers see the events in the order they were added; one
+    // that is destroyed is dropped.
+    void watchEvents(EventWatcher& watcher);
 
 signals:
     // After each change of the window's size.
@@ -88,6 +107,7 @@ private:
     Forms& m_forms;
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
+    std::vector<QPointer<EventWatcher>> m_watchers;
 };
 
 class Forms : public QObject

@@ -154,7 +154,7 @@ QString withoutLastCharacter(const QString& text)
     return text.first(text.size() - cut);
 }
 
-QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
+QWidget* makeTextBox(runtime::Form& window, QWidget& parent, const Control&)
 {
     // Starts empty, as the Load leaves it, rather than with a text laid out only to be
     // removed again.
@@ -168,7 +168,7 @@ QWidget* makeTextBox(runtime::Form&, QWidget& parent, const Control&)
     QApplication::setFont(applicationFont);
     box->setTabChangesFocus(true);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    runtime::composeKeysIn(*box);
+    runtime::composeKeysIn(window, *box);
     // A formula has no words to keep together; breaking a long line anywhere also spares the
     // layout a search for break points along a line of 100,000 digits.
     box->setWordWrapMode(QTextOption::WrapAnywhere);
