@@ -14,6 +14,7 @@
 #include "runtime/Twips.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"
+#include "windows/Layout.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -41,14 +42,9 @@ namespace zirazez {
 
 namespace {
 
-using runtime::Control;
-using runtime::Font;
-using runtime::FontWeight;
-using runtime::Kind;
-using runtime::NoIndex;
-using runtime::TabStop;
+using namespace layout;
 
-constexpr Font Default = runtime::WindowFont;
+// The window's faces beside its own (Default).
 constexpr Font Keys{11.25};
 constexpr Font Bold12{12, FontWeight::Bold};
 constexpr Font Frame8{8.25};
@@ -197,10 +193,6 @@ QWidget* makePicture(runtime::Form&, QWidget& parent, const Control& row)
 constexpr Kind TextBox = &makeTextBox;
 constexpr Kind BoxedLabel = &makeBoxedLabel;
 constexpr Kind Picture = &makePicture;
-using runtime::Button;
-using runtime::CancelButton;
-using runtime::DefaultButton;
-using runtime::Frame;
 
 // The commands of CmdMemory(0) to CmdMemory(3), by the index their Click receives.
 enum class MemoryCommand { MC = 0, MR = 1, MS = 2, MPlus = 3 /* M＋ */ };
@@ -238,14 +230,8 @@ FormMain::~FormMain() = default;
 
 void FormMain::buildControls(QWidget& client)
 {
-    constexpr QStringView InWindow{};
     constexpr QStringView InFrame = u"FrameMemory";
-    constexpr TabStop Stop = TabStop::Yes;
-    constexpr TabStop NoStop = TabStop::No;
-    constexpr QRgb System = runtime::SystemGround;
-    constexpr runtime::Command None = nullptr;
     using F = FormMain;
-    using runtime::click;
 
     // clang-format off
     static constexpr Control Layout[] = {

@@ -14,6 +14,7 @@
 #include "runtime/Twips.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormMain.h"
+#include "windows/Layout.h"
 
 #include <QColor>
 #include <QEvent>
@@ -31,15 +32,10 @@ namespace zirazez {
 
 namespace {
 
-using runtime::Control;
-using runtime::Font;
-using runtime::FontWeight;
-using runtime::Kind;
-using runtime::NoIndex;
-using runtime::TabStop;
+using namespace layout;
 
-// The window's faces: the labels' and the button's, and the product name's.
-constexpr Font Default = runtime::WindowFont;
+// The window's faces beside its own (Default): the labels' and the button's, and the product
+// name's.
 constexpr Font Text{9};
 constexpr Font Name{18, FontWeight::Bold};
 
@@ -146,9 +142,6 @@ QWidget* makeIconButton(runtime::Form&, QWidget& parent, const Control& row)
 constexpr Kind ShadowLine = &makeShadowLine;
 constexpr Kind HighlightLine = &makeHighlightLine;
 constexpr Kind IconButton = &makeIconButton;
-using runtime::DefaultButton;
-using runtime::Frame;
-using runtime::Label;
 
 } // namespace
 
@@ -172,14 +165,8 @@ FormVersion::FormVersion(runtime::Forms& forms) : Form(forms)
 
 void FormVersion::buildControls()
 {
-    constexpr QStringView InWindow{};
     constexpr QStringView InFrame = u"Frame";
-    constexpr TabStop Stop = TabStop::Yes;
-    constexpr TabStop NoStop = TabStop::No;
-    constexpr QRgb System = runtime::SystemGround;
-    constexpr runtime::Command None = nullptr;
     using F = FormVersion;
-    using runtime::click;
 
     // The product name's shadow comes before the name, which lies in front of it; as the two
     // overlap, neither has a ground of its own.
