@@ -10,6 +10,7 @@
 #include "runtime/Forms.h"
 #include "runtime/Placement.h"
 #include "tests/windows/TestServices.h"
+#include "tests/windows/WindowWaits.h"
 #include "tests/windows/X11Window.h"
 #include "windows/FormMain.h"
 #include "windows/FormVersion.h"
@@ -43,15 +44,6 @@ using zirazez::runtime::Forms;
 using zirazez::runtime::ProgramInfo;
 
 namespace {
-
-// Waits, under a window manager, until the window's frame is known; without one the window
-// has none.
-bool waitForFrame(const QWidget& window)
-{
-    if (!x11::windowManagerRunning())
-        return true;
-    return QTest::qWaitFor([&window] { return !zirazez::runtime::frameMargins(window).isNull(); });
-}
 
 // Gives the calculator window an outer size of the test's choosing, frame included. Its layout
 // keeps it at its designed size, so the layout stops managing it first.
@@ -231,8 +223,7 @@ private slots:
         QVERIFY(setCalculatorSize(main, calculator));
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForShown(browser));
         QTRY_COMPARE(browser.frameGeometry().size(), expected);
         QCOMPARE(viewRect(browser), QRect(QPoint(0, 0), browser.size()));
     }
@@ -242,8 +233,7 @@ private slots:
     void sizeAndPlaceFromCalculatorAsBuilt()
     {
         FormMain& main = m_session->forms.show<FormMain>();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(waitForFrame(main));
+        QVERIFY(waitForShown(main));
         const QRect area = main.screen()->availableGeometry();
         // The calculator's outer rectangle as it stands, and the Readme window's beside it.
         const auto expected = [&main] {
@@ -256,8 +246,7 @@ private slots:
             QSKIP("the screen has no room beside the calculator");
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForShown(browser));
         QTRY_COMPARE(browser.frameGeometry(), expected());
     }
 
@@ -331,8 +320,7 @@ private slots:
         QFETCH(bool, onTheRight);
 
         FormMain& main = m_session->forms.show<FormMain>();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(waitForFrame(main));
+        QVERIFY(waitForShown(main));
         const QRect area = main.screen()->availableGeometry();
         if (area.width() < 1000 || area.height() < 600)
             QSKIP("the screen is too small for windows on both sides of the calculator");
@@ -341,8 +329,7 @@ private slots:
         QTRY_COMPARE(main.frameGeometry().topLeft(), calculatorAt);
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForShown(browser));
         const QPoint expected = onTheRight ? QPoint(calculatorAt.x() + 200, calculatorAt.y())
                                            : QPoint(calculatorAt.x() - 300, calculatorAt.y());
         QTRY_COMPARE(browser.frameGeometry(), QRect(expected, QSize(300, 450)));
@@ -417,8 +404,7 @@ private slots:
         QVERIFY(setCalculatorSize(main, QSize(100, 100)));
         FormBrowser& shown = forms.show<FormBrowser>();
         QCOMPARE(&shown, browser);
-        QVERIFY(QTest::qWaitForWindowExposed(&shown));
-        QVERIFY(waitForFrame(shown));
+        QVERIFY(waitForShown(shown));
         QVERIFY(shown.isEnabled());
         QTRY_COMPARE(shown.frameGeometry().size(), QSize(300, 450));
         QCOMPARE(viewRect(shown), QRect(QPoint(0, 0), shown.size()));
@@ -432,8 +418,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(setCalculatorSize(main, QSize(200, 300)));
         FormBrowser& browser = forms.show<FormBrowser>();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForShown(browser));
         browser.resize(250, 170);
         QTRY_COMPARE(browser.size(), QSize(250, 170));
 
@@ -447,8 +432,7 @@ private slots:
                           "<html><body><p>二度目の文書</p></body></html>"));
         QVERIFY(setCalculatorSize(main, QSize(240, 160)));
         FormBrowser& again = forms.show<FormBrowser>();
-        QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QVERIFY(waitForFrame(again));
+        QVERIFY(waitForShown(again));
         QTRY_COMPARE(again.frameGeometry().size(), QSize(360, 240));
         QVERIFY(view(again).toPlainText().contains(QStringLiteral("二度目の文書")));
     }
@@ -490,8 +474,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(setCalculatorSize(main, QSize(200, 300)));
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForShown(browser));
 
         const QString text = view(browser).toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text));

@@ -12,6 +12,7 @@
 #include "runtime/Forms.h"
 #include "runtime/Placement.h"
 #include "tests/windows/TestServices.h"
+#include "tests/windows/WindowWaits.h"
 #include "tests/windows/X11Window.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormMain.h"
@@ -59,19 +60,6 @@ QRect workArea()
     if (area.size() >= 4)
         return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
     return x11::outerRect(x11::root());
-}
-
-// Waits until the window manager has framed the window: it has put it in a frame window of
-// its own and, if it follows the desktop conventions, announced the frame's widths.
-bool waitForFrame(const QWidget& window)
-{
-    if (!x11::windowManagerRunning())
-        return true;
-    return QTest::qWaitFor([&window] {
-        const x11::Window client = x11::window(window);
-        return x11::frameWindow(client) != client &&
-               (!x11::followsConventions() || !x11::frameExtents(client).isNull());
-    });
 }
 
 // The frame the user sees around the window, in the X server's pixels: the client window with
@@ -202,8 +190,7 @@ private slots:
         for (int start = 1; start <= 5; ++start) {
             m_session = std::make_unique<Session>(infoWithFolder(m_folder.path()));
             FormMain& main = m_session->forms.show<FormMain>();
-            QVERIFY(QTest::qWaitForWindowExposed(&main));
-            QVERIFY(waitForFrame(main));
+            QVERIFY(waitForShown(main));
             const QRect area = workArea();
             const auto offset = [&] { return visibleOuter(main).center() - area.center(); };
             // Off by less than one of the program's pixels on either axis: at a scaling of 2
@@ -236,8 +223,7 @@ private slots:
     void movedCalculatorStays()
     {
         FormMain& main = m_session->forms.show<FormMain>();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(waitForFrame(main));
+        QVERIFY(waitForShown(main));
         QVERIFY(waitForSettled(main));
         main.move(30, 40);
         const QPoint expected = QPoint(30, 40) * main.devicePixelRatio();
@@ -274,8 +260,7 @@ private slots:
             QSKIP(NoWindowManager);
 
         QWidget* shown = showWindow(window);
-        QVERIFY(QTest::qWaitForWindowExposed(shown));
-        QVERIFY(waitForFrame(*shown));
+        QVERIFY(waitForShown(*shown));
         const qreal ratio = shown->devicePixelRatio();
         const auto known = [&] { return zirazez::runtime::outerGeometry(*shown, edge); };
         const auto onServer = [&] {
@@ -366,8 +351,7 @@ private slots:
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         FormVersion& version = m_session->forms.show<FormVersion>();
-        QVERIFY(QTest::qWaitForWindowExposed(&version));
-        QVERIFY(waitForFrame(version));
+        QVERIFY(waitForShown(version));
         QCOMPARE(x11::property(x11::window(version), "WM_TRANSIENT_FOR"),
                  std::vector<std::uint32_t>{x11::window(main)});
 
@@ -400,18 +384,15 @@ private slots:
     {
         QFETCH(Window, clicked);
         FormMain& main = m_session->forms.show<FormMain>();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(waitForFrame(main));
+        QVERIFY(waitForShown(main));
         QWidget* target = &main;
         if (clicked == Window::Readme) {
             target = &m_session->forms.show<FormBrowser>();
-            QVERIFY(QTest::qWaitForWindowExposed(target));
-            QVERIFY(waitForFrame(*target));
+            QVERIFY(waitForShown(*target));
             QVERIFY(waitForSettled(*target));
         }
         FormVersion& version = m_session->forms.show<FormVersion>();
-        QVERIFY(QTest::qWaitForWindowExposed(&version));
-        QVERIFY(waitForFrame(version));
+        QVERIFY(waitForShown(version));
         QVERIFY(waitForSettled(version));
         QTRY_VERIFY(hasInputFocus(version));
 
@@ -437,12 +418,10 @@ private slots:
     void focusBackAfterOK()
     {
         FormMain& main = m_session->forms.show<FormMain>();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(waitForFrame(main));
+        QVERIFY(waitForShown(main));
         QTRY_VERIFY(hasInputFocus(main));
         FormVersion& version = m_session->forms.show<FormVersion>();
-        QVERIFY(QTest::qWaitForWindowExposed(&version));
-        QVERIFY(waitForFrame(version));
+        QVERIFY(waitForShown(version));
         QTRY_VERIFY(hasInputFocus(version));
         QVERIFY(typeKey(QStringLiteral("Return")));
         QTRY_VERIFY(m_session->forms.find<FormVersion>() == nullptr);
@@ -465,8 +444,7 @@ private slots:
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         FormVersion& version = m_session->forms.show<FormVersion>();
-        QVERIFY(QTest::qWaitForWindowExposed(&version));
-        QVERIFY(waitForFrame(version));
+        QVERIFY(waitForShown(version));
         QVERIFY(waitForSettled(version));
         version.showMinimized();
         QTest::qWait(300);
@@ -492,12 +470,10 @@ private slots:
     void readmeBesideCalculator()
     {
         FormMain& main = m_session->forms.show<FormMain>();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(waitForFrame(main));
+        QVERIFY(waitForShown(main));
         QVERIFY(waitForSettled(main));
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForShown(browser));
         QVERIFY(waitForSettled(browser));
 
         const QRect area = workArea();
@@ -530,8 +506,7 @@ private slots:
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(waitForFrame(browser));
+        QVERIFY(waitForShown(browser));
         QVERIFY(waitForSettled(browser));
         // What a window manager's late requests would cost has been paid by now.
         QTest::qWait(500);
