@@ -16,6 +16,7 @@
 # program run as nobody, with a home and runtime folder of their own, from copies of the
 # programs that nobody can read.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
 # The session itself, run as the unprivileged user inside its D-Bus session.
@@ -27,28 +28,9 @@ if [ "${1:-}" = --session ]; then
     # What the session finds goes to a file of its own, as the daemons of the D-Bus session
     # write to the session's output.
     verdict=$HOME/verdict
-    fail() {
-        {
-            echo "check-ime ($im): $*"
-            echo "--- the input method's output:"
-            tail -n 15 "$log/im.log" 2>/dev/null || true
-            echo "--- the program's output:"
-            cat "$log/program.log" 2>/dev/null || true
-        } >>"$verdict"
-        exit 1
-    }
-    # Waits up to 10 s for a command to succeed.
-    wait_for() {
-        for _ in $(seq 200); do
-            "$@" >/dev/null 2>&1 && return 0
-            sleep 0.05
-        done
-        return 1
-    }
-    bus_has() {
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-            org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
-    }
+    fail_name="check-ime ($im)"
+    fail_file=$verdict
+    fail_details() { session_logs "$log"; }
     mkdir -p "$log"
     case $im in
     fcitx5)
@@ -74,18 +56,6 @@ if [ "${1:-}" = --session ]; then
         ;;
     esac
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-    # The window of that title once it is shown and active; its id on standard output.
-    active_window() {
-        local window=
-        for _ in $(seq 200); do
-            window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-            [ -n "$window" ] && break
-            sleep 0.05
-        done
-        [ -n "$window" ] || return 1
-        wait_for bash -c "xdotool getactivewindow | grep -qx $window" || return 1
-        echo "$window"
-    }
 
     # First an ordinary text box: the input method is on, with Mozc composing in hiragana,
     # which turns `1+2` into full-width characters.
@@ -165,61 +135,30 @@ script=$(realpath "$0")
 run_one() {
     local im=$1 work
     work=$(mktemp -d /tmp/zirazez-ime.XXXXXX)
-    mkdir -p "$work/home" "$work/runtime"
-    chmod 711 "$work"
-    chmod 700 "$work/runtime"
-    local as=() user
-    user=$(id -u)
-    if [ "$user" -eq 0 ]; then
-        user=65534
-        chown 65534:65534 "$work/home" "$work/runtime"
-        as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    fi
+    local -a session_as
+    local session_user
+    session_folders "$work"
     # The session's user may be unable to read the checkout (root's home, or a home of mode
-    # 700): it runs copies of the script and the programs, with the program's guide beside it.
+    # 700): it runs copies of the script, its helpers and the programs, with the program's
+    # guide beside it.
     mkdir "$work/bin"
     install -m 755 "$script" "$work/bin/check-ime.sh"
+    install -m 644 "$zirazez_scripts/lib.sh" "$work/bin/lib.sh"
     install -m 755 "$probe" "$work/bin/ImeProbe"
     install -m 755 "$program" "$work/bin/zirazez"
     [ ! -f "$(dirname "$program")/readme.htm" ] ||
         install -m 644 "$(dirname "$program")/readme.htm" "$work/bin/readme.htm"
     chmod 755 "$work/bin"
     local status=0
-    # The session runs in a process group of its own (setsid keeps the shell's process id),
-    # which is stopped as a whole at the end, with every daemon that the session started.
-    W=$work SCRIPT=$work/bin/check-ime.sh IM=$im PROGRAM=$work/bin/zirazez \
-        PROBE=$work/bin/ImeProbe timeout -k 5 60 \
-        bash scripts/with-x.sh --wm -- bash -c '
-            echo $$ >"$W/group"
-            exec setsid "$@" env -i PATH=/usr/bin:/bin HOME="$W/home" \
-                XDG_RUNTIME_DIR="$W/runtime" DISPLAY="$DISPLAY" \
-                dbus-run-session -- bash "$SCRIPT" --session "$IM" "$PROGRAM" "$PROBE" \
-                >"$W/session.log" 2>&1' _ "${as[@]}" || status=$?
+    run_session "$work" 60 "$work/bin/check-ime.sh" "$im" "$work/bin/zirazez" \
+        "$work/bin/ImeProbe" || status=$?
     cat "$work/home/verdict" 2>/dev/null ||
         echo "check-ime ($im): the session ended with status $status before it could tell"
     if [ "$status" -ne 0 ]; then
         echo "--- the session's messages:"
         tail -n 20 "$work/session.log" 2>/dev/null || true
     fi
-    if [ -s "$work/group" ]; then
-        local group
-        group=$(cat "$work/group")
-        kill -TERM -- "-$group" 2>/dev/null || true
-        for _ in $(seq 40); do
-            ps -o stat= -g "$group" 2>/dev/null | grep -qv '^Z' || break
-            sleep 0.05
-        done
-        kill -KILL -- "-$group" 2>/dev/null || true
-    fi
-    # Mozc's server leaves the process group as a daemon: the processes that still have this
-    # session's home are stopped one by one.
-    local pid
-    for pid in $(ps -u "$user" -o pid= 2>/dev/null); do
-        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$work/home"; then
-            kill "$pid" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$work"
+    end_session "$work"
     return "$status"
 }
 

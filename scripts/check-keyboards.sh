@@ -20,6 +20,7 @@
 # The sessions run as nobody when run as root, as mozc_server refuses root, with a home and
 # runtime folder of their own.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
 # The rows: layout, the row's name, the keys typed (xdotool key names), the result Enter must
@@ -79,39 +80,9 @@ if [ "${1:-}" = --session ]; then
     log=$HOME/log
     verdict=$HOME/verdict
     mkdir -p "$log"
-    fail() {
-        {
-            echo "check-keyboards ($layout, $im): $*"
-            echo "--- the input method's output:"
-            tail -n 15 "$log/im.log" 2>/dev/null || true
-            echo "--- the program's output:"
-            cat "$log/program.log" 2>/dev/null || true
-        } >>"$verdict"
-        exit 1
-    }
-    # Waits up to 10 s (or TRIES times 50 ms) for a command to succeed.
-    wait_for() {
-        for _ in $(seq "${TRIES:-200}"); do
-            "$@" >/dev/null 2>&1 && return 0
-            sleep 0.05
-        done
-        return 1
-    }
-    bus_has() {
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-            org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
-    }
-    active_window() {
-        local window=
-        for _ in $(seq 200); do
-            window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-            [ -n "$window" ] && break
-            sleep 0.05
-        done
-        [ -n "$window" ] || return 1
-        wait_for bash -c "xdotool getactivewindow | grep -qx $window" || return 1
-        echo "$window"
-    }
+    fail_name="check-keyboards ($layout, $im)"
+    fail_file=$verdict
+    fail_details() { session_logs "$log"; }
 
     # The session's own Compose sequence, beside the locale's table.
     printf '%s\n' 'include "%L"' '<Multi_key> <s> <q> : "^2"' >"$HOME/.XCompose"
@@ -240,30 +211,18 @@ trap 'rm -rf "$results"' EXIT
 run_one() {
     local layout=$1 im=$2 work
     work=$(mktemp -d /tmp/zirazez-keys.XXXXXX)
-    mkdir -p "$work/home" "$work/runtime"
-    chmod 711 "$work"
-    chmod 700 "$work/runtime"
-    local as=() user
-    user=$(id -u)
-    if [ "$user" -eq 0 ]; then
-        user=65534
-        chown 65534:65534 "$work/home" "$work/runtime"
-        as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    fi
-    # The programs and this script are copied where the unprivileged user can reach them
-    # (a checkout in root's home is closed to it).
+    local -a session_as
+    local session_user
+    session_folders "$work"
+    # The programs, this script and its helpers are copied where the unprivileged user can
+    # reach them (a checkout in root's home is closed to it).
     install -m 755 "$program" "$work/zirazez"
     install -m 755 "$probe" "$work/KeyProbe"
     install -m 755 "$script" "$work/check-keyboards.sh"
+    install -m 644 "$zirazez_scripts/lib.sh" "$work/lib.sh"
     local status=0
-    W=$work SCRIPT=$work/check-keyboards.sh LAYOUT=$layout IM=$im PROGRAM=$work/zirazez \
-        PROBE=$work/KeyProbe \
-        timeout -k 5 120 bash scripts/with-x.sh --wm -- bash -c '
-            echo $$ >"$W/group"
-            exec setsid "$@" env -i PATH=/usr/bin:/bin HOME="$W/home" \
-                XDG_RUNTIME_DIR="$W/runtime" DISPLAY="$DISPLAY" \
-                dbus-run-session -- bash "$SCRIPT" --session "$LAYOUT" "$IM" "$PROGRAM" \
-                "$PROBE" >"$W/session.log" 2>&1' _ "${as[@]}" || status=$?
+    run_session "$work" 120 "$work/check-keyboards.sh" "$layout" "$im" "$work/zirazez" \
+        "$work/KeyProbe" || status=$?
     if [ "$status" -ne 0 ]; then
         cat "$work/home/verdict" 2>/dev/null ||
             echo "check-keyboards ($layout, $im): the session ended with status $status"
@@ -271,25 +230,7 @@ run_one() {
         tail -n 20 "$work/session.log" 2>/dev/null || true
     fi
     cp "$work/home/rows" "$results/$im-$layout" 2>/dev/null || true
-    if [ -s "$work/group" ]; then
-        local group
-        group=$(cat "$work/group")
-        kill -TERM -- "-$group" 2>/dev/null || true
-        for _ in $(seq 40); do
-            ps -o stat= -g "$group" 2>/dev/null | grep -qv '^Z' || break
-            sleep 0.05
-        done
-        kill -KILL -- "-$group" 2>/dev/null || true
-    fi
-    # Mozc's server leaves the process group as a daemon: the processes that still have this
-    # session's home are stopped one by one.
-    local pid
-    for pid in $(ps -u "$user" -o pid= 2>/dev/null); do
-        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$work/home"; then
-            kill "$pid" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$work"
+    end_session "$work"
     return "$status"
 }
 

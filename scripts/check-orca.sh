@@ -12,6 +12,7 @@
 # One session for each locale, ja_JP.UTF-8 and C.UTF-8 unless named; PROGRAM defaults to the
 # release build's. On a failure it prints what Orca said.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 nobody=65534
 
@@ -44,10 +45,7 @@ if [ "${1:-}" = --session ]; then
         wait 2>/dev/null || true
     }
     trap stop EXIT
-    fail() {
-        echo "$*" >>"$out/failures"
-        exit 1
-    }
+    fail_file=$out/failures
     spoken() { tail -c +"$1" "$log" | tr -d '\r' | grep -a 'SPEECH OUTPUT' || true; }
     size() { stat -c %s "$log"; }
     # Waits until Orca, since the offset, has said a line matching the expression.
@@ -137,6 +135,7 @@ if [ "${1:-}" = --on-x ]; then
         # The program and this script are copied where the unprivileged user can reach them.
         install -m 755 "$program" "$work/zirazez"
         install -m 755 scripts/check-orca.sh "$work/check-orca.sh"
+        install -m 644 scripts/lib.sh "$work/lib.sh"
         cp -r /etc/speech-dispatcher "$work/home/.config/speech-dispatcher"
         # Speech goes to a file: without a sound device speech-dispatcher cannot speak, and
         # Orca waits for it.

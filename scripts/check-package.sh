@@ -4,6 +4,7 @@
 # on an X server of its own. The Readme window, opened by the keyboard, must show readme.htm
 # from the installed program folder. Quiet on success; says what failed and exits non-zero.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
@@ -23,11 +24,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-    echo "check-package: $*" >&2
-    exit 1
-}
 
 # AppStream 1.0 wants the developer as a tag of its own, with an id, in place of the
 # developer_name of earlier versions; AppStream 0.16 (Debian 12) does not know that tag yet and

@@ -13,16 +13,12 @@
 # A fresh configure each time, so that no cached look-up from an earlier run hides a failing
 # one; the build itself is incremental.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
 build=build/plain
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "check-plain-build: $*" >&2
-    exit 1
-}
 
 # An empty pkg-config search path hides xcb and libxkbcommon (and only the libraries looked up
 # through pkg-config); CMake's own switches hide the two benchmark libraries.

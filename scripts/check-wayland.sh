@@ -13,18 +13,10 @@
 #
 #   bash scripts/check-wayland.sh [BUILD_FOLDER]      (build/default by default)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
 id=org.zirazez.Zirazez
-
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-    for _ in $(seq 200); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 # kwin's windows, one line each: title, app id, whether it can be maximised, the title of the
 # window it is a transient of. kwin prints what its script prints into its own output. kwin 6
@@ -91,19 +83,22 @@ if [ "${1:-}" = --program ]; then
         rm -f "$err"
     }
     trap finish EXIT
-    fail() {
-        echo "$kind: $*"
-        exit 1
-    }
+    # What fails is told on standard output, which the caller gathers.
+    fail_name=$kind
+    fail_file=/dev/stdout
+    # The program's window as the compositor lists it: its title and app id, and for kwin
+    # that it cannot be maximised and is nobody's transient.
+    sway_lists() { sway_windows | grep -qxF "Zirazez|$id"; }
+    kwin_lists() { kwin_windows | grep -qxF "Zirazez|$id|false|"; }
     "$program" 2>"$err" &
     pid=$!
     case $kind in
     sway)
-        wait_for bash -c "$(declare -f sway_windows); sway_windows | grep -qxF 'Zirazez|$id'" ||
+        wait_for sway_lists ||
             fail "sway shows no window Zirazez of $id: $(sway_windows | tr '\n' ' ')"
         ;;
     kwin)
-        wait_for bash -c "$(declare -f wait_for kwin_windows); kwin_windows | grep -qxF 'Zirazez|$id|false|'" ||
+        wait_for kwin_lists ||
             fail "kwin shows no unmaximisable window Zirazez of $id: $(kwin_windows | tr '\n' ' ')"
         ;;
     gnome)

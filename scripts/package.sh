@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Zirazez from the release build and prints the path of the .deb.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default
+setup_and_build
 # An old package of another version must not be taken for this one.
 rm -rf build/default/packages
 # The folders that cpack's install makes take their permissions from the umask: a package's

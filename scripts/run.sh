@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zirazez and starts the calculator.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default
+setup_and_build
 exec build/default/app/zirazez "$@"

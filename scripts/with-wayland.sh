@@ -20,6 +20,7 @@
 # capability that keeps it from starting in a container; a copy of the binary, which has none,
 # runs instead.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 compositor=weston
 xwayland=0
@@ -50,14 +51,7 @@ height=${screen#*x}
 work=$(mktemp -d /tmp/zirazez-wl.XXXXXX)
 group=
 stop_compositor() {
-    [ -n "$group" ] || return 0
-    kill -TERM -- "-$group" 2>/dev/null || { group=; return 0; }
-    # Done once only exited processes, not yet collected by their parents, are left.
-    for _ in $(seq 60); do
-        ps -o stat= -g "$group" 2>/dev/null | grep -qv '^Z' || { group=; return 0; }
-        sleep 0.05
-    done
-    kill -KILL -- "-$group" 2>/dev/null || true
+    [ -z "$group" ] || stop_group "$group"
     group=
 }
 trap 'stop_compositor; rm -rf "$work"' EXIT

@@ -13,6 +13,7 @@
 # session get one of their own. Servers of separate runs never share a display, so runs with
 # different window managers can go side by side.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 window_managers="openbox xfwm4 metacity mutter kwin_x11 icewm fluxbox twm none"
 wm=none
@@ -53,17 +54,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # The window manager runs in a session of its own (setsid), with its D-Bus daemon and any
-# service that daemon starts, so that stopping the session's process group stops all of them.
-stop_group() {
-    local group=$1
-    kill -TERM -- "-$group" 2>/dev/null || return 0
-    # Done once only exited processes, not yet collected by their parents, are left.
-    for _ in $(seq 40); do
-        ps -o stat= -g "$group" 2>/dev/null | grep -qv '^Z' || return 0
-        sleep 0.05
-    done
-    kill -KILL -- "-$group" 2>/dev/null || true
-}
+# service that daemon starts, so that stopping the session's process group (stop_group)
+# stops all of them.
 stop_x() {
     [ -n "$wm_pid" ] && stop_group "$wm_pid"
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true

@@ -1,0 +1,133 @@
+# shellcheck shell=bash
+# Helpers that the scripts share; each script sources it from its own folder:
+#
+#   . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+#
+# It defines functions only and changes nothing as it is read. The scripts that run part of
+# themselves as another user (check-ime.sh, check-keyboards.sh) copy it beside their copy.
+
+# The folder of the scripts, for a helper that starts another of them.
+zirazez_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Ends the script with status 1 and a message: one line naming the script, or $fail_name where
+# the script sets it, then whatever the script's own fail_details prints, if it defines one.
+# The message goes to standard error, or is added to the file $fail_file where that is set.
+fail() {
+    {
+        echo "${fail_name:-$(basename "$0" .sh)}: $*"
+        if declare -F fail_details >/dev/null; then
+            fail_details
+        fi
+    } >>"${fail_file:-/dev/stderr}"
+    exit 1
+}
+
+# Waits up to 10 s (or TRIES times 50 ms) for a command to succeed; its output is dropped.
+wait_for() {
+    for _ in $(seq "${TRIES:-200}"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Stops a process group: asks its processes to end, and kills what is left after 3 s. Done once
+# only exited processes, not yet collected by their parents, are left.
+stop_group() {
+    local group=$1
+    kill -TERM -- "-$group" 2>/dev/null || return 0
+    for _ in $(seq 60); do
+        ps -o stat= -g "$group" 2>/dev/null | grep -qv '^Z' || return 0
+        sleep 0.05
+    done
+    kill -KILL -- "-$group" 2>/dev/null || true
+}
+
+# Sets up the program and builds its default preset, as the user's first steps do.
+setup_and_build() {
+    bash "$zirazez_scripts/setup.sh"
+    cmake --preset default >/dev/null
+    cmake --build --preset default
+}
+
+# A session of an input method with the program, run from a script of its own (check-ime.sh,
+# check-keyboards.sh): the script runs itself again with --session inside the session, as the
+# unprivileged user where it is run as root (mozc_server ends at once when run as root).
+
+# Makes the session's folders in WORK: its home and runtime folder. Sets session_user to the
+# user the session runs as, and session_as to the command prefix that runs as that user.
+session_folders() {
+    local work=$1
+    mkdir -p "$work/home" "$work/runtime"
+    chmod 711 "$work"
+    chmod 700 "$work/runtime"
+    session_as=()
+    session_user=$(id -u)
+    if [ "$session_user" -eq 0 ]; then
+        session_user=65534
+        chown 65534:65534 "$work/home" "$work/runtime"
+        session_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
+}
+
+# Runs `SCRIPT --session ARG...` as the session's user for at most SECONDS, on an X server of
+# its own under openbox (with-x.sh), in a D-Bus session of its own, with only the session's
+# folders in WORK in its environment; its output goes to WORK/session.log. The session runs
+# in a process group of its own (setsid keeps the shell's process id), whose number goes to
+# WORK/group, so that end_session can stop it as a whole with every daemon it started.
+# Returns the session's status.
+run_session() {
+    local work=$1 seconds=$2 script=$3
+    shift 3
+    W=$work SCRIPT=$script AS=${#session_as[@]} timeout -k 5 "$seconds" \
+        bash "$zirazez_scripts/with-x.sh" --wm -- bash -c '
+            echo $$ >"$W/group"
+            exec setsid "${@:1:$AS}" env -i PATH=/usr/bin:/bin HOME="$W/home" \
+                XDG_RUNTIME_DIR="$W/runtime" DISPLAY="$DISPLAY" \
+                dbus-run-session -- bash "$SCRIPT" --session "${@:$AS+1}" \
+                >"$W/session.log" 2>&1' _ "${session_as[@]}" "$@"
+}
+
+# Stops what the session in WORK left running, and removes WORK.
+end_session() {
+    local work=$1
+    [ ! -s "$work/group" ] || stop_group "$(cat "$work/group")"
+    # Mozc's server leaves the process group as a daemon: the processes that still have this
+    # session's home are stopped one by one.
+    local pid
+    for pid in $(ps -u "$session_user" -o pid= 2>/dev/null); do
+        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$work/home"; then
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
+}
+
+# Inside a session: whether a name has an owner on the session's bus.
+bus_has() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
+}
+
+# Inside a session: the X window of that title once it is shown and active; its id on
+# standard output.
+active_window() {
+    local window=
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    [ -n "$window" ] || return 1
+    wait_for bash -c "xdotool getactivewindow | grep -qx $window" || return 1
+    echo "$window"
+}
+
+# Inside a session: what its input method and the program said, from their logs in the
+# folder (im.log, program.log), for a failure's message.
+session_logs() {
+    echo "--- the input method's output:"
+    tail -n 15 "$1/im.log" 2>/dev/null || true
+    echo "--- the program's output:"
+    cat "$1/program.log" 2>/dev/null || true
+}
