@@ -36,16 +36,7 @@ if [ "${1:-}" = --session ]; then
     fcitx5)
         # Mozc as the input method of the only group, active in every new window, as a
         # Japanese desktop sets it up; Mozc begins in its hiragana mode.
-        mkdir -p "$HOME/.config/fcitx5"
-        printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=mozc' '' \
-            '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' \
-            '[Groups/0/Items/1]' 'Name=mozc' 'Layout=' '' '[GroupOrder]' '0=Default' \
-            >"$HOME/.config/fcitx5/profile"
-        printf '%s\n' '[Behavior]' 'ActiveByDefault=True' >"$HOME/.config/fcitx5/config"
-        fcitx5 --disable=wayland,waylandim,kimpanel,notificationitem,notifications,clipboard \
-            >"$log/im.log" 2>&1 &
-        wait_for bus_has org.fcitx.Fcitx5 || fail "fcitx5 did not start"
-        export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
+        start_fcitx5 "$log" us mozc True
         ;;
     ibus)
         ibus-daemon --xim --daemonize --replace --panel=disable >"$log/im.log" 2>&1

@@ -101,17 +101,7 @@ if [ "${1:-}" = --session ]; then
             active=True
             default=mozc
         fi
-        mkdir -p "$HOME/.config/fcitx5"
-        printf '%s\n' '[Groups/0]' 'Name=Default' "Default Layout=$(fcitx_layout "$layout")" \
-            "DefaultIM=$default" '' '[Groups/0/Items/0]' \
-            "Name=keyboard-$(fcitx_layout "$layout")" 'Layout=' '' \
-            '[Groups/0/Items/1]' 'Name=mozc' 'Layout=' '' '[GroupOrder]' '0=Default' \
-            >"$HOME/.config/fcitx5/profile"
-        printf '%s\n' '[Behavior]' "ActiveByDefault=$active" >"$HOME/.config/fcitx5/config"
-        fcitx5 --disable=wayland,waylandim,kimpanel,notificationitem,notifications,clipboard \
-            >"$log/im.log" 2>&1 &
-        wait_for bus_has org.fcitx.Fcitx5 || fail "fcitx5 did not start"
-        export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
+        start_fcitx5 "$log" "$(fcitx_layout "$layout")" "$default" "$active"
         ;;
     esac
 

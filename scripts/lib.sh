@@ -109,6 +109,24 @@ bus_has() {
         org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
 }
 
+# Inside a session: starts fcitx5 with one group of the keyboard layout's engine
+# (keyboard-LAYOUT) and Mozc, and has Qt programs use it. DEFAULT is the group's input method
+# in every new window (keyboard-LAYOUT or mozc), active there at once where ACTIVE is True, as
+# a Japanese desktop sets Mozc up. fcitx5's output goes to LOG/im.log.
+start_fcitx5() {
+    local log=$1 layout=$2 default=$3 active=$4
+    mkdir -p "$HOME/.config/fcitx5"
+    printf '%s\n' '[Groups/0]' 'Name=Default' "Default Layout=$layout" "DefaultIM=$default" '' \
+        '[Groups/0/Items/0]' "Name=keyboard-$layout" 'Layout=' '' \
+        '[Groups/0/Items/1]' 'Name=mozc' 'Layout=' '' '[GroupOrder]' '0=Default' \
+        >"$HOME/.config/fcitx5/profile"
+    printf '%s\n' '[Behavior]' "ActiveByDefault=$active" >"$HOME/.config/fcitx5/config"
+    fcitx5 --disable=wayland,waylandim,kimpanel,notificationitem,notifications,clipboard \
+        >"$log/im.log" 2>&1 &
+    wait_for bus_has org.fcitx.Fcitx5 || fail "fcitx5 did not start"
+    export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
+}
+
 # Inside a session: the X window of that title once it is shown and active; its id on
 # standard output.
 active_window() {
