@@ -116,9 +116,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ ${#ims[@]} -gt 0 ] || ims=(fcitx5 ibus)
-for built in "$program" "$probe"; do
-    [ -x "$built" ] || { echo "check-ime: $built is not built" >&2; exit 2; }
-done
+require_built "$program" "$probe"
 program=$(realpath "$program")
 probe=$(realpath "$probe")
 script=$(realpath "$0")

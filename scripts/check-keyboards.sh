@@ -187,9 +187,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ ${#ims[@]} -gt 0 ] || ims=(none fcitx5-off fcitx5-on)
-for built in "$program" "$probe"; do
-    [ -x "$built" ] || { echo "check-keyboards: $built is not built" >&2; exit 2; }
-done
+require_built "$program" "$probe"
 program=$(realpath "$program")
 probe=$(realpath "$probe")
 script=$(realpath "$0")

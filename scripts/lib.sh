@@ -43,6 +43,14 @@ stop_group() {
     kill -KILL -- "-$group" 2>/dev/null || true
 }
 
+# Ends the script with status 2 unless each of the programs is built.
+require_built() {
+    local built
+    for built in "$@"; do
+        [ -x "$built" ] || { echo "$(basename "$0" .sh): $built is not built" >&2; exit 2; }
+    done
+}
+
 # Sets up the program and builds its default preset, as the user's first steps do.
 setup_and_build() {
     bash "$zirazez_scripts/setup.sh"
