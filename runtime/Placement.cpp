@@ -107,6 +107,7 @@ public:
         // announcement.
         x11::watchFrame(*this, m_window, [this] { checkSoon(); });
         m_look.setSingleShot(true);
+        m_look.setTimerType(Qt::PreciseTimer);
         connect(&m_look, &QTimer::timeout, this, &FramePlacement::check);
         m_end.setSingleShot(true);
         m_end.setInterval(int(PlacementDecision::WatchMilliseconds));
