@@ -48,43 +48,6 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
     return frame;
 }
 
-QString traced(const QRect& rect)
-{
-    return QStringLiteral("{%1, %2, %3, %4}")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
-
-QString traced(const std::optional<QMargins>& frame)
-{
-    if (!frame)
-        return QStringLiteral("none");
-    return QStringLiteral("{%1, %2, %3, %4}")
-        .arg(frame->left())
-        .arg(frame->top())
-        .arg(frame->right())
-        .arg(frame->bottom());
-}
-
-QString traced(const PlacementStep& step)
-{
-    switch (step.kind) {
-    case PlacementStep::Kind::Wait:
-        return step.lookAt < 0 ? QStringLiteral("wait")
-                               : QStringLiteral("wait %1").arg(step.lookAt);
-    case PlacementStep::Kind::Ask:
-        return QStringLiteral("ask %1 for %2 outer %3")
-            .arg(traced(step.client), traced(step.frame), traced(step.outer));
-    case PlacementStep::Kind::Finish:
-        return QStringLiteral("finish");
-    case PlacementStep::Kind::GiveUp:
-        return QStringLiteral("give up");
-    }
-    return {};
-}
-
 // Places a window for the frame it is taken to have, and again for its real frame once the
 // window manager has reported it (PlacementDecision decides when). It gathers what the window
 // system reports each time it reports something about the window, its frame or the frame's
@@ -128,7 +91,7 @@ public:
         const PlacementStep step = m_decision.start(frame, outer);
         qCDebug(placementLog).noquote()
             << m_window.objectName() << "start ratio" << m_window.devicePixelRatioF() << "fixed"
-            << (m_window.minimumSize() == m_window.maximumSize()) << "->" << traced(step);
+            << (m_window.minimumSize() == m_window.maximumSize()) << "->" << described(step);
         carryOut(step);
     }
 
@@ -182,10 +145,7 @@ private:
         }
         const PlacementStep step = m_decision.next(seen);
         qCDebug(placementLog).noquote()
-            << m_window.objectName() << "seen {" << seen.elapsed << "," << traced(seen.server)
-            << "," << traced(seen.widget) << "," << traced(seen.native) << "," << traced(seen.frame)
-            << "," << traced(seen.outer) << "," << seen.exposed << "," << seen.movedByProgram
-            << "} ->" << traced(step);
+            << m_window.objectName() << "seen" << described(seen) << "->" << described(step);
         carryOut(step);
     }
 

@@ -41,7 +41,57 @@ PlacementStep ending(PlacementStep::Kind kind)
     return {kind, {}, {}, {}, -1};
 }
 
+QString described(const QRect& rect)
+{
+    return QStringLiteral("{%1, %2, %3, %4}")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+QString described(const std::optional<QMargins>& frame)
+{
+    if (!frame)
+        return QStringLiteral("none");
+    return QStringLiteral("{%1, %2, %3, %4}")
+        .arg(frame->left())
+        .arg(frame->top())
+        .arg(frame->right())
+        .arg(frame->bottom());
+}
+
 } // namespace
+
+QString described(const PlacementStep& step)
+{
+    switch (step.kind) {
+    case PlacementStep::Kind::Wait:
+        return step.lookAt < 0 ? QStringLiteral("wait")
+                               : QStringLiteral("wait %1").arg(step.lookAt);
+    case PlacementStep::Kind::Ask:
+        return QStringLiteral("ask %1 for %2 outer %3")
+            .arg(described(step.client), described(std::optional(step.frame)),
+                 described(step.outer));
+    case PlacementStep::Kind::Finish:
+        return QStringLiteral("finish");
+    case PlacementStep::Kind::GiveUp:
+        return QStringLiteral("give up");
+    }
+    return {};
+}
+
+QString described(const PlacementSeen& seen)
+{
+    const auto yesNo = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    return QStringLiteral("{%1, %2, %3, %4, %5, %6, %7, %8}")
+        .arg(seen.elapsed)
+        .arg(described(seen.server), described(seen.widget), described(seen.native),
+             described(seen.frame), described(seen.outer), yesNo(seen.exposed),
+             yesNo(seen.movedByProgram));
+}
 
 PlacementDecision::PlacementDecision(PlacementWindow window) : m_window(window) {}
 

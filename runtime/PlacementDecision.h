@@ -17,6 +17,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <QString>
 
 #include <optional>
 
@@ -79,6 +80,12 @@ struct PlacementWindow
     // The window's size is fixed: its minimum and maximum sizes are the same.
     bool fixedSize = false;
 };
+
+// The step and the observation as text, for the placement's trace: "wait", "wait 180", "ask
+// {x, y, width, height} for {left, top, right, bottom} outer {x, y, width, height}", "finish",
+// "give up"; an observation as its fields in order, braced.
+QString described(const PlacementStep& step);
+QString described(const PlacementSeen& seen);
 
 class PlacementDecision
 {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+using zirazez::runtime::described;
 using zirazez::runtime::PlacementDecision;
 using zirazez::runtime::PlacementSeen;
 using zirazez::runtime::PlacementStep;
@@ -34,37 +35,6 @@ struct Row
     // The step answering the start, then one for each observation.
     QStringList steps;
 };
-
-QString rect(const QRect& r)
-{
-    return QStringLiteral("{%1, %2, %3, %4}").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-QString margins(const QMargins& m)
-{
-    return QStringLiteral("{%1, %2, %3, %4}")
-        .arg(m.left())
-        .arg(m.top())
-        .arg(m.right())
-        .arg(m.bottom());
-}
-
-QString described(const PlacementStep& step)
-{
-    switch (step.kind) {
-    case PlacementStep::Kind::Wait:
-        return step.lookAt < 0 ? QStringLiteral("wait")
-                               : QStringLiteral("wait %1").arg(step.lookAt);
-    case PlacementStep::Kind::Ask:
-        return QStringLiteral("ask %1 for %2 outer %3")
-            .arg(rect(step.client), margins(step.frame), rect(step.outer));
-    case PlacementStep::Kind::Finish:
-        return QStringLiteral("finish");
-    case PlacementStep::Kind::GiveUp:
-        return QStringLiteral("give up");
-    }
-    return {};
-}
 
 // What the window system reported at `elapsed`: the client area in the server's pixels, the
 // widget's and the native window's geometry, the frame and the outer rectangle for it.
