@@ -354,11 +354,12 @@ void watchCovering(QWidget& window, std::function<void()> covered)
 
 namespace {
 
-// Tells of each change to a window's frame that reaches the program as an X event but not as a
-// Qt event: the window put into a frame window (ReparentNotify), the frame window moved or
-// resized (ConfigureNotify, selected on the frame window, which is the window manager's), and
-// the frame announced or announced anew (PropertyNotify of _NET_FRAME_EXTENTS, or kwin's own
-// _KDE_NET_WM_FRAME_STRUT).
+// Tells of each change to a window's frame that reaches the program as an X event but not always
+// as a Qt event: the window put into a frame window (ReparentNotify), the window or its frame
+// window moved or resized (ConfigureNotify: Qt sends no event where the server grants the place
+// Qt already took to be granted; selected on the frame window, which is the window manager's),
+// and the frame announced or announced anew (PropertyNotify of _NET_FRAME_EXTENTS, or kwin's
+// own _KDE_NET_WM_FRAME_STRUT).
 class FrameWatch : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -385,7 +386,7 @@ public:
             break;
         case XCB_CONFIGURE_NOTIFY: {
             const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
-            if (configure->window == m_frame && m_frame != m_id)
+            if (configure->window == m_id || configure->window == m_frame)
                 m_changed();
             break;
         }
