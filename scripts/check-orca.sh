@@ -84,7 +84,7 @@ if [ "${1:-}" = --session ]; then
     start=$(size)
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$out/program.log" 2>&1 &
     pids+=($!)
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zirazez$' | head -n 1) ||
+    window=$(find_window 20 --onlyvisible --name '^Zirazez$') ||
         fail "the calculator window did not appear"
     xdotool windowactivate "$window" 2>/dev/null || true
     expect "$start" "'Zirazez" "the window's title as it opened"

@@ -135,8 +135,7 @@ export QT_QPA_PLATFORM=xcb
     strace -qq -o "$work/trace" -e trace=openat zirazez >"$work/program.log" 2>&1) &
 program_pid=$!
 
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zirazez$' 2>/dev/null | head -n 1) ||
-    true
+win=$(find_window 20 --onlyvisible --name '^Zirazez$') || true
 [ -n "$win" ] || fail "the calculator window did not appear: $(cat "$work/program.log")"
 
 # The desktop entry's StartupWMClass must name the window's class, or docks show no icon.
@@ -147,8 +146,7 @@ xprop -id "$win" WM_CLASS | grep -q "\"$wm_class\"\$" ||
 # Help menu (Alt+H), then its Readme item (S).
 timeout 10 xdotool windowfocus --sync "$win" || fail "the calculator window takes no focus"
 xdotool key --delay 100 alt+h s
-readme=$(timeout 20 xdotool search --sync --onlyvisible --name '^Readme$' 2>/dev/null | head -n 1) ||
-    true
+readme=$(find_window 20 --onlyvisible --name '^Readme$') || true
 [ -n "$readme" ] || fail "Alt+H S opened no Readme window"
 
 # Closing the calculator window (Alt+E, then X: Edit, Close) unloads the Readme window as well

@@ -135,16 +135,27 @@ start_fcitx5() {
     export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
 }
 
+# The first window that `xdotool search ARG...` finds within SECONDS, its id on standard output;
+# fails when none has appeared by then. A search that fails is made again: xdotool walks the
+# window tree and ends with BadWindow when a window goes as it reads it (a menu or a window
+# closing), so `xdotool search --sync` alone can end without the window that comes next.
+#   find_window SECONDS ARG...
+find_window() {
+    local deadline=$((SECONDS + $1)) window
+    shift
+    while :; do
+        window=$(xdotool search "$@" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && { echo "$window"; return 0; }
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # Inside a session: the X window of that title once it is shown and active; its id on
 # standard output.
 active_window() {
-    local window=
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
-    [ -n "$window" ] || return 1
+    local window
+    window=$(find_window 10 --onlyvisible --name "^$1\$") || return 1
     wait_for bash -c "xdotool getactivewindow | grep -qx $window" || return 1
     echo "$window"
 }

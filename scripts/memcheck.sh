@@ -8,6 +8,7 @@
 #
 #   scripts/memcheck.sh [PROGRAM]   (default: build/default/app/zirazez)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
 program=${1:-build/default/app/zirazez}
@@ -39,8 +40,8 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 # Each step waits for what it needs, for at most a minute under valgrind.
 wait_window() {
     local id
-    id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
-    [ -n "$id" ] || { echo "memcheck: no window named $1 appeared" >&2; exit 1; }
+    id=$(find_window 60 --onlyvisible --name "$1") ||
+        { echo "memcheck: no window named $1 appeared" >&2; exit 1; }
     echo "$id"
 }
 main=$(wait_window '^Zirazez$')
