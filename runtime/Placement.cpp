@@ -193,9 +193,24 @@ private:
             // place or size it reports may be where it framed the window before carrying out
             // the request (openbox reports its own first place, fluxbox the size the window
             // was made at), not a move by someone else: the window is watched on, and placed
-            // for its frame once it stands where it was put. One that never gets there, moved
-            // or resized through its native window or kept elsewhere by the window manager,
-            // is left alone when the watch ends.
+            // for its frame once it stands where it was put. A window manager may also frame
+            // the window by the place and size it had before the request and drop the request
+            // (mutter does when the request reaches it as it takes the window on): once the
+            // window has stood still elsewhere for a moment with its frame known, it is asked
+            // again, a few times at most. One that never gets there, moved or resized through
+            // its native window or kept elsewhere by the window manager, is left alone when
+            // the watch ends.
+            if (area != m_standingArea) {
+                m_standingArea = area;
+                m_standingSince = m_watched.elapsed();
+            } else if (m_retries < MaxRetries &&
+                       m_watched.elapsed() - std::max(m_standingSince, m_askedAt) >=
+                           RetryMilliseconds) {
+                if (const std::optional<QMargins> frame = knownFrame(m_window, m_edge)) {
+                    ++m_retries;
+                    apply(*frame);
+                }
+            }
             return;
         }
         const std::optional<QMargins> frame = knownFrame(m_window, m_edge);
@@ -273,6 +288,9 @@ private:
     QElapsedTimer m_watched;
     qint64 m_steadySince = -1;
     qint64 m_askedAt = 0;
+    // Where the window stood when last looked at before it was first placed, and since when.
+    QRect m_standingArea;
+    qint64 m_standingSince = 0;
     int m_retries = 0;
     bool m_checkPending = false;
     bool m_seenPlaced = false;
