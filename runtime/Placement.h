@@ -33,6 +33,12 @@ enum class FrameEdge {
     FrameWindow,
 };
 
+// The size that a frame of these widths adds to a window's client area.
+inline QSize frameSize(const QMargins& frame)
+{
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
 // The widths of the window's frame out to the edge, as far as the window manager has
 // reported them: none before it has framed the window or announced its frame, and none for a
 // window without a frame. Never negative.

@@ -11,9 +11,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+#include <unordered_map>
 
-#if ZIRAZEZ_HAVE_XCB && QT_CONFIG(xcb)
+#if !QT_CONFIG(xcb)
+#error "X11.cpp asks the X server through Qt's xcb platform: build X11Stub.cpp instead"
+#endif
 
 #include <xcb/xcb.h>
 
@@ -72,11 +76,6 @@ bool listedAsSupported(xcb_atom_t wanted)
 
 } // namespace
 
-bool builtWithXcb()
-{
-    return true;
-}
-
 bool available()
 {
     return connection() != nullptr;
@@ -100,21 +99,22 @@ Atom atom(const char* name)
     xcb_connection_t* c = connection();
     if (c == nullptr)
         return XCB_ATOM_NONE;
+    // An atom, once the server has one for a name, keeps it for as long as the connection
+    // lasts: each is asked for once, not on every look at a frame.
+    static xcb_connection_t* cachedFor = nullptr;
+    static std::unordered_map<std::string, Atom> known;
+    if (cachedFor != c) {
+        known.clear();
+        cachedFor = c;
+    }
+    if (const auto found = known.find(name); found != known.end())
+        return found->second;
     const auto answer = reply(xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr));
-    return answer != nullptr ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-QString atomName(Atom value)
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return {};
-    const auto answer = reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, value), nullptr));
-    if (answer == nullptr)
-        return {};
-    return QString::fromLatin1(xcb_get_atom_name_name(answer.get()),
-                               xcb_get_atom_name_name_length(answer.get()));
+    if (answer == nullptr || answer->atom == XCB_ATOM_NONE)
+        return XCB_ATOM_NONE;
+    known.emplace(name, answer->atom);
+    return answer->atom;
 }
 
 std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count)
@@ -135,13 +135,7 @@ std::vector<std::uint32_t> property(Window window, const char* name, std::uint32
     return property(window, atom(name), count);
 }
 
-QStringList atomNames(Window window, const char* name)
-{
-    QStringList names;
-    for (std::uint32_t item : property(window, name))
-        names.append(atomName(item));
-    return names;
-}
+namespace {
 
 void appendAtom(Window window, const char* name, const char* value)
 {
@@ -156,7 +150,7 @@ void appendAtom(Window window, const char* name, const char* value)
     xcb_flush(c);
 }
 
-void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t, 5>& data)
+void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t, 5>& data = {})
 {
     xcb_connection_t* c = connection();
     if (c == nullptr)
@@ -173,10 +167,7 @@ void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t,
     xcb_flush(c);
 }
 
-bool supported(const char* name)
-{
-    return listedAsSupported(atom(name));
-}
+} // namespace
 
 bool windowManagerRunning()
 {
@@ -187,16 +178,6 @@ bool windowManagerRunning()
         reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root()), nullptr));
     return attributes != nullptr &&
            (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
-}
-
-bool followsConventions()
-{
-    return available() && !property(root(), "_NET_SUPPORTING_WM_CHECK").empty();
-}
-
-QMargins frameExtents(Window window)
-{
-    return extentsFromItems(property(window, "_NET_FRAME_EXTENTS", 4));
 }
 
 Window frameWindow(Window window)
@@ -225,11 +206,6 @@ QRect geometry(Window window)
         return {};
     const int border = answer->border_width;
     return {answer->x, answer->y, answer->width + 2 * border, answer->height + 2 * border};
-}
-
-QRect outerRect(Window window)
-{
-    return available() ? geometry(frameWindow(window)) : QRect();
 }
 
 QRect clientRect(Window window)
@@ -282,21 +258,6 @@ void mapWindow(Window window)
         return;
     xcb_map_window(c, window);
     xcb_flush(c);
-}
-
-Window inputFocus()
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return XCB_WINDOW_NONE;
-    const auto focus = reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    if (focus == nullptr)
-        return XCB_WINDOW_NONE;
-    if (focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT)
-        return focus->focus;
-    // The keyboard follows the pointer: it reaches the top-level window under it.
-    const auto pointer = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, root()), nullptr));
-    return pointer != nullptr ? pointer->child : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 std::optional<QMargins> reportedFrame(const QWidget& window)
@@ -391,19 +352,91 @@ void watchCovering(QWidget& window, std::function<void()> covered)
     new CoveringWatch(window, id, std::move(covered));
 }
 
+namespace {
+
+// Tells of each change to a window's frame that reaches the program as an X event but not always
+// as a Qt event: the window put into a frame window (ReparentNotify), the window or its frame
+// window moved or resized (ConfigureNotify: Qt sends no event where the server grants the place
+// Qt already took to be granted; selected on the frame window, which is the window manager's),
+// and the frame announced or announced anew (PropertyNotify of _NET_FRAME_EXTENTS, or kwin's
+// own _KDE_NET_WM_FRAME_STRUT).
+class FrameWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    FrameWatch(QObject& owner, xcb_window_t id, std::function<void()> changed)
+        : QObject(&owner), m_id(id), m_changed(std::move(changed)),
+          m_extents(atom("_NET_FRAME_EXTENTS")), m_strut(atom("_KDE_NET_WM_FRAME_STRUT"))
+    {
+        watchFrameWindow();
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~FrameWatch() override { qGuiApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY:
+            if (static_cast<const xcb_reparent_notify_event_t*>(message)->window == m_id) {
+                watchFrameWindow();
+                m_changed();
+            }
+            break;
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
+            if (configure->window == m_id || configure->window == m_frame)
+                m_changed();
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+            if (property->window == m_id &&
+                (property->atom == m_extents || property->atom == m_strut))
+                m_changed();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The frame window's changes of place and size are selected, as another client's events
+    // can be: Qt selects those of the program's own windows only.
+    void watchFrameWindow()
+    {
+        xcb_connection_t* c = connection();
+        const xcb_window_t frame = frameWindow(m_id);
+        if (c == nullptr || frame == m_frame || frame == m_id)
+            return;
+        m_frame = frame;
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, frame, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+    }
+
+    xcb_window_t m_id;
+    xcb_window_t m_frame = XCB_WINDOW_NONE;
+    std::function<void()> m_changed;
+    xcb_atom_t m_extents;
+    xcb_atom_t m_strut;
+};
+
+} // namespace
+
+void watchFrame(QObject& owner, const QWidget& window, std::function<void()> changed)
+{
+    if (available())
+        new FrameWatch(owner, x11::window(window), std::move(changed));
+}
+
 void skipTaskBar(QWidget& window)
 {
     if (available())
         appendAtom(x11::window(window), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
-}
-
-QMargins windowManagerFrame(const QWidget& window)
-{
-    if (!available() || window.windowHandle() == nullptr)
-        return {};
-    const QMargins extents =
-        frameExtents(static_cast<xcb_window_t>(window.windowHandle()->winId()));
-    return extents.isNull() ? QMargins() : fromServerPixels(extents, window);
 }
 
 QMargins announcedFrame(QWidget& window)
@@ -433,148 +466,3 @@ QMargins announcedFrame(QWidget& window)
 }
 
 } // namespace zirazez::runtime::x11
-
-#else
-
-// Without xcb nothing is asked of the X server.
-
-namespace zirazez::runtime::x11 {
-
-bool builtWithXcb()
-{
-    return false;
-}
-
-bool available()
-{
-    return false;
-}
-
-Window root()
-{
-    return 0;
-}
-
-Window window(const QWidget& widget)
-{
-    return static_cast<Window>(widget.winId());
-}
-
-Atom atom(const char*)
-{
-    return 0;
-}
-
-QString atomName(Atom)
-{
-    return {};
-}
-
-std::vector<std::uint32_t> property(Window, Atom, std::uint32_t)
-{
-    return {};
-}
-
-std::vector<std::uint32_t> property(Window, const char*, std::uint32_t)
-{
-    return {};
-}
-
-QStringList atomNames(Window, const char*)
-{
-    return {};
-}
-
-void appendAtom(Window, const char*, const char*) {}
-
-void sendClientMessage(Window, Atom, const std::array<std::uint32_t, 5>&) {}
-
-bool supported(const char*)
-{
-    return false;
-}
-
-bool windowManagerRunning()
-{
-    return false;
-}
-
-bool followsConventions()
-{
-    return false;
-}
-
-std::vector<Window> rootChildren()
-{
-    return {};
-}
-
-bool stackedAbove(Window, Window)
-{
-    return false;
-}
-
-bool viewable(Window)
-{
-    return false;
-}
-
-void mapWindow(Window) {}
-
-Window inputFocus()
-{
-    return 0;
-}
-
-std::optional<QMargins> reportedFrame(const QWidget&)
-{
-    return std::nullopt;
-}
-
-std::optional<QMargins> visibleFrame(const QWidget&)
-{
-    return std::nullopt;
-}
-
-void watchCovering(QWidget&, std::function<void()>) {}
-
-QMargins frameExtents(Window)
-{
-    return {};
-}
-
-Window frameWindow(Window)
-{
-    return 0;
-}
-
-QRect geometry(Window)
-{
-    return {};
-}
-
-QRect outerRect(Window)
-{
-    return {};
-}
-
-QRect clientRect(Window)
-{
-    return {};
-}
-
-void skipTaskBar(QWidget&) {}
-
-QMargins windowManagerFrame(const QWidget&)
-{
-    return {};
-}
-
-QMargins announcedFrame(QWidget&)
-{
-    return {};
-}
-
-} // namespace zirazez::runtime::x11
-
-#endif

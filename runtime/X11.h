@@ -7,20 +7,19 @@
 // will put around a window, so those are asked of the X server directly, through xcb. This is
 // the one place that does it: the rest of the program, and the window tests, ask here. Where
 // the program does not run on X11 (another platform, or no X server), and in a build without
-// xcb (ZIRAZEZ_HAVE_XCB is 0), every request here does nothing and every query answers
-// "none": an empty list, a null rectangle, no frame.
+// xcb (ZIRAZEZ_HAVE_XCB is 0, when CMake builds X11Stub.cpp in place of X11.cpp), every
+// request here does nothing and every query answers "none": an empty list, a null rectangle,
+// no frame. What only the window tests read of the server is theirs (tests/windows/X11Window.h).
 
 #include <QMargins>
 #include <QRect>
-#include <QString>
-#include <QStringList>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace zirazez::runtime::x11 {
@@ -28,9 +27,6 @@ namespace zirazez::runtime::x11 {
 // An X window and an atom, as the X server numbers them; 0 is none.
 using Window = std::uint32_t;
 using Atom = std::uint32_t;
-
-// The build asks the X server directly: it was built with xcb.
-bool builtWithXcb();
 
 // The X server can be asked: the build has xcb and the program runs on Qt's xcb platform.
 bool available();
@@ -41,42 +37,18 @@ Window root();
 // The widget's native window, which is created if it does not exist yet.
 Window window(const QWidget& widget);
 
-// The atom of the name, created if the server does not know it yet; and an atom's name.
+// The atom of the name, created if the server does not know it yet; kept once known.
 Atom atom(const char* name);
-QString atomName(Atom value);
 
 // The 32-bit items of a window's property, up to `count` of them; empty when the window does
 // not have it or its items are not 32-bit.
 std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count = 1024);
 std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count = 1024);
 
-// The names of the atoms in a window's property of atoms, such as _NET_WM_ALLOWED_ACTIONS.
-QStringList atomNames(Window window, const char* name);
-
-// Adds the atom `value` to a window's property of atoms, such as _NET_WM_STATE.
-void appendAtom(Window window, const char* name, const char* value);
-
-// Sends the window manager a client message of the type about the window, with up to five
-// 32-bit items of data, as the desktop conventions ask: to the root window, for the window
-// manager's substructure redirection.
-void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t, 5>& data = {});
-
-// The root window's _NET_SUPPORTED lists the atom: the window manager supports that part of
-// the desktop conventions.
-bool supported(const char* name);
-
 // A window manager is running on the server: a client holds the root window's substructure
 // redirection, as only a window manager does, whether or not it follows the desktop
 // conventions.
 bool windowManagerRunning();
-
-// The window manager follows the desktop conventions: it announces itself by the root
-// window's _NET_SUPPORTING_WM_CHECK.
-bool followsConventions();
-
-// The frame widths that the window manager announces for the window in _NET_FRAME_EXTENTS, in
-// the X server's pixels; none when it announces none.
-QMargins frameExtents(Window window);
 
 // The window's outermost ancestor below the root window: the window manager's frame once it
 // has framed the window, else the window itself.
@@ -84,9 +56,6 @@ Window frameWindow(Window window);
 
 // The window's rectangle in its parent's coordinates, its border included in the size.
 QRect geometry(Window window);
-
-// The window's rectangle on the screen, its frame included: that of its frame window.
-QRect outerRect(Window window);
 
 // The client window's rectangle on the screen.
 QRect clientRect(Window window);
@@ -103,11 +72,6 @@ bool viewable(Window window);
 
 // Maps the window: for a window the window manager has iconified, a request to restore it.
 void mapWindow(Window window);
-
-// The window that holds the X server's keyboard focus; none when none does. Where the focus
-// follows the pointer (a window manager that leaves it at PointerRoot, as twm does), the
-// top-level window under the pointer, which is the frame window of a framed window.
-Window inputFocus();
 
 // The widths of the frame that the window manager has put around the window, in the window's
 // own pixels, rounded up; no answer while the window manager has not framed the window nor
@@ -129,15 +93,16 @@ std::optional<QMargins> visibleFrame(const QWidget& window);
 // cannot be asked. The watch ends with the window.
 void watchCovering(QWidget& window, std::function<void()> covered);
 
+// Calls `changed` each time the window's frame changes in a way that the X server tells of but
+// Qt does not: the window is put into a frame window, the frame window is moved or resized, or
+// the frame is announced. Nothing happens where the X server cannot be asked. The watch ends
+// with `owner`.
+void watchFrame(QObject& owner, const QWidget& window, std::function<void()> changed);
+
 // Asks the window manager to give the window no task-bar button: sets the window state
 // _NET_WM_STATE_SKIP_TASKBAR. Call it before the window is first mapped; Qt adds its own
 // states to the ones it finds there.
 void skipTaskBar(QWidget& window);
-
-// The widths of the window's frame as the window manager announces them, in the window's own
-// pixels, rounded up; none when it announces none. That is _NET_FRAME_EXTENTS, which Qt reads
-// too but rounds to the nearest pixel at a scaling such as 2.
-QMargins windowManagerFrame(const QWidget& window);
 
 // The widths of the frame that the window manager will put around the window, asked before
 // the window is first mapped; none when there is no window manager or it cannot tell. The

@@ -54,7 +54,7 @@ void FormBrowser::load()
     // The outer size is set through the client size. Until this window is framed its frame is
     // taken to be as wide as the calculator's; the first showing corrects it once it is known.
     const QMargins frame = runtime::frameMargins(main, runtime::FrameEdge::FrameWindow);
-    const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize margins = runtime::frameSize(frame);
     resize(width(), m_outerSize.height() - margins.height());
     resize(m_outerSize.width() - margins.width(), height());
     // Qt would otherwise describe the size as a base of minus one pixel plus steps
@@ -89,8 +89,7 @@ void FormBrowser::showEvent(QShowEvent* event)
                                                      : QRect(QPoint(0, 0), m_outerSize);
                 // The window's size is the program's own: whatever a window manager asks, the
                 // window with its frame stays within the screen.
-                const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-                setMaximumSize((area.size() - frameSize).expandedTo(QSize(1, 1)));
+                setMaximumSize((area.size() - runtime::frameSize(frame)).expandedTo(QSize(1, 1)));
                 if (owner == nullptr)
                     return runtime::keptInside(runtime::centredOn(m_outerSize, area), area);
                 const QRect outer = runtime::outerGeometry(*owner, Edge);

@@ -2,12 +2,19 @@
 #pragma once
 
 // What window tests read from the X server about a window: the properties that the program,
-// Qt and the window manager set on it, and the rectangle of the frame the window manager has
-// put around it. Read straight from the server through the program's own X11 unit, so that a
-// test checks what the window manager sees rather than what Qt believes. In a build without
-// xcb, and off Qt's xcb platform, x11::available() is false and nothing can be read.
+// Qt and the window manager set on it, the window that holds the keyboard focus, and the
+// rectangle of the frame the window manager has put around it. Read straight from the server,
+// through the program's own X11 unit and, for what only the tests read, through this library
+// of theirs (X11Window.cpp, or X11WindowStub.cpp in a build without xcb), so that a test checks
+// what the window manager sees rather than what Qt believes. In a build without xcb, and off
+// Qt's xcb platform, x11::available() is false and nothing can be read.
 
 #include "runtime/X11.h"
+
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +22,31 @@
 namespace x11 {
 
 using namespace zirazez::runtime::x11;
+
+// The build asks the X server directly: it was built with xcb.
+bool builtWithXcb();
+
+// An atom's name; empty for none.
+QString atomName(Atom value);
+
+// The names of the atoms in a window's property of atoms, such as _NET_WM_ALLOWED_ACTIONS.
+QStringList atomNames(Window window, const char* name);
+
+// The window manager follows the desktop conventions: it announces itself by the root
+// window's _NET_SUPPORTING_WM_CHECK.
+bool followsConventions();
+
+// The frame widths that the window manager announces for the window in _NET_FRAME_EXTENTS, in
+// the X server's pixels; none when it announces none.
+QMargins frameExtents(Window window);
+
+// The window's rectangle on the screen, its frame included: that of its frame window.
+QRect outerRect(Window window);
+
+// The window that holds the X server's keyboard focus; none when none does. Where the focus
+// follows the pointer (a window manager that leaves it at PointerRoot, as twm does), the
+// top-level window under the pointer, which is the frame window of a framed window.
+Window inputFocus();
 
 // The managed windows from the bottom of the stack to the top.
 inline std::vector<std::uint32_t> stacking()

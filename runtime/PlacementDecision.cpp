@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/PlacementDecision.h"
+
+#include "runtime/Placement.h"
+
+#include <cstdlib>
+
+namespace zirazez::runtime {
+
+namespace {
+
+bool near(const QPoint& one, const QPoint& other)
+{
+    return (one - other).manhattanLength() <= 2;
+}
+
+bool nearSize(const QSize& one, const QSize& other)
+{
+    return std::abs(one.width() - other.width()) <= 1 &&
+           std::abs(one.height() - other.height()) <= 1;
+}
+
+// Where the client area stands, in the window's own pixels: as the X server has it where it
+// was asked (Qt takes a place asked for to be the one granted), else as Qt has it.
+QRect clientArea(const PlacementSeen& seen, qreal ratio)
+{
+    if (seen.server.isNull())
+        return seen.widget;
+    const QRect& client = seen.server;
+    return {qRound(client.left() / ratio), qRound(client.top() / ratio),
+            qRound(client.width() / ratio), qRound(client.height() / ratio)};
+}
+
+PlacementStep waitFor(qint64 lookAt = -1)
+{
+    return {PlacementStep::Kind::Wait, {}, {}, {}, lookAt};
+}
+
+PlacementStep ending(PlacementStep::Kind kind)
+{
+    return {kind, {}, {}, {}, -1};
+}
+
+QString described(const QRect& rect)
+{
+    return QStringLiteral("{%1, %2, %3, %4}")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+QString described(const std::optional<QMargins>& frame)
+{
+    if (!frame)
+        return QStringLiteral("none");
+    return QStringLiteral("{%1, %2, %3, %4}")
+        .arg(frame->left())
+        .arg(frame->top())
+        .arg(frame->right())
+        .arg(frame->bottom());
+}
+
+} // namespace
+
+QString described(const PlacementStep& step)
+{
+    switch (step.kind) {
+    case PlacementStep::Kind::Wait:
+        return step.lookAt < 0 ? QStringLiteral("wait")
+                               : QStringLiteral("wait %1").arg(step.lookAt);
+    case PlacementStep::Kind::Ask:
+        return QStringLiteral("ask %1 for %2 outer %3")
+            .arg(described(step.client), described(std::optional(step.frame)),
+                 described(step.outer));
+    case PlacementStep::Kind::Finish:
+        return QStringLiteral("finish");
+    case PlacementStep::Kind::GiveUp:
+        return QStringLiteral("give up");
+    }
+    return {};
+}
+
+QString described(const PlacementSeen& seen)
+{
+    const auto yesNo = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    return QStringLiteral("{%1, %2, %3, %4, %5, %6, %7, %8}")
+        .arg(seen.elapsed)
+        .arg(described(seen.server), described(seen.widget), described(seen.native),
+             described(seen.frame), described(seen.outer), yesNo(seen.exposed),
+             yesNo(seen.movedByProgram));
+}
+
+PlacementDecision::PlacementDecision(PlacementWindow window) : m_window(window) {}
+
+PlacementStep PlacementDecision::start(const QMargins& frame, const QRect& outer)
+{
+    return ask(frame, outer, 0);
+}
+
+PlacementStep PlacementDecision::ask(const QMargins& frame, const QRect& outer, qint64 now)
+{
+    m_frame = frame;
+    m_outer = outer;
+    const QSize client = (outer.size() - frameSize(frame)).expandedTo(QSize(1, 1));
+    // The place and size asked for before, which the window manager may still report: a
+    // request asked again keeps the one before it.
+    const QPoint position = outer.topLeft() + QPoint(frame.left(), frame.top());
+    if (position != m_clientPosition)
+        m_earlierPosition = m_clientPosition;
+    if (client != m_clientSize)
+        m_earlierSize = m_clientSize;
+    m_steadySince = -1;
+    m_askedAt = now;
+    m_clientPosition = position;
+    m_clientSize = client;
+    return {PlacementStep::Kind::Ask, frame, outer, QRect(position, client), -1};
+}
+
+// The client area has, in the X server's pixels, the size it was asked to have, to within less
+// than one of the window's own pixels: at a scaling of 2, a window manager that keeps a window
+// one pixel of its own taller than asked leaves its frame outside the screen.
+bool PlacementDecision::sameSize(const PlacementSeen& seen) const
+{
+    if (seen.server.isNull())
+        return nearSize(seen.widget.size(), m_clientSize);
+    const qreal ratio = m_window.ratio;
+    return std::abs(seen.server.width() - m_clientSize.width() * ratio) < ratio &&
+           std::abs(seen.server.height() - m_clientSize.height() * ratio) < ratio;
+}
+
+PlacementStep PlacementDecision::next(const PlacementSeen& seen)
+{
+    if (seen.elapsed >= WatchMilliseconds || seen.movedByProgram)
+        return ending(PlacementStep::Kind::GiveUp);
+    if (!seen.exposed)
+        return waitFor();
+    const QRect area = clientArea(seen, m_window.ratio);
+    const bool placed = near(area.topLeft(), m_clientPosition) && sameSize(seen);
+    m_seenPlaced = m_seenPlaced || placed;
+    // Moved or resized by someone else, the user, the program or the window system: left where
+    // it is. The widget and its native window have the place that was asked for last, or the
+    // one the window system reported last; the native window also one asked of it directly.
+    const auto ours = [this](const QRect& asked) {
+        return (near(asked.topLeft(), m_clientPosition) ||
+                near(asked.topLeft(), m_earlierPosition)) &&
+               (nearSize(asked.size(), m_clientSize) || nearSize(asked.size(), m_earlierSize));
+    };
+    if (m_seenPlaced && (!ours(seen.widget) || !ours(seen.native)))
+        return ending(PlacementStep::Kind::GiveUp);
+    if (!m_seenPlaced) {
+        // Until the window manager has once put the window where it was asked to, another place
+        // or size it reports may be where it framed the window before carrying out the request
+        // (openbox reports its own first place, fluxbox the size the window was made at), not a
+        // move by someone else: the window is watched on, and placed for its frame once it
+        // stands where it was put. One that never gets there, moved or resized through its
+        // native window or kept elsewhere by the window manager (twm, until the user puts it
+        // down), is left alone when the watch ends.
+        return waitFor();
+    }
+    // Where or as large as the window was put before: the request to place it has not been
+    // carried out, or not yet.
+    const bool passedOver =
+        !placed &&
+        (near(area.topLeft(), m_clientPosition) || near(area.topLeft(), m_earlierPosition)) &&
+        (nearSize(area.size(), m_clientSize) || nearSize(area.size(), m_earlierSize));
+    if (!placed && !passedOver) {
+        // Moved away from its place by someone else: left where it is.
+        return ending(PlacementStep::Kind::GiveUp);
+    }
+    if (!seen.frame) {
+        // No frame yet is no news: the window manager may not have framed the window.
+        return waitFor();
+    }
+    if (!placed) {
+        // The window manager passed over the request, or carried out an earlier one after it
+        // (fluxbox does either, while it adds the handle that resizes a window of no fixed
+        // size): asked again, after a moment, for the frame it was asked for. The frame read
+        // meanwhile may be half made, its frame window already resized for a client area that
+        // is not yet. A window of fixed size is not asked again, only waited for.
+        if (m_retries >= MaxRetries)
+            return ending(PlacementStep::Kind::GiveUp);
+        if (m_window.fixedSize)
+            return waitFor();
+        if (seen.elapsed - m_askedAt < RetryMilliseconds)
+            return waitFor(m_askedAt + RetryMilliseconds);
+        ++m_retries;
+        return ask(m_frame, m_outer, seen.elapsed);
+    }
+    if (*seen.frame != m_frame || seen.outer != m_outer) {
+        // The frame is known, or has changed (fluxbox adds the handle of a window that can be
+        // resized once it has framed it), or what the place depends on has moved meanwhile (an
+        // owner window placed again for its own frame): placed again.
+        return ask(*seen.frame, seen.outer, seen.elapsed);
+    }
+    // Placed for the frame reported: finished once both have stayed the same for a moment.
+    if (m_steadySince < 0)
+        m_steadySince = seen.elapsed;
+    if (seen.elapsed - m_steadySince >= SteadyMilliseconds)
+        return ending(PlacementStep::Kind::Finish);
+    return waitFor(m_steadySince + SteadyMilliseconds);
+}
+
+} // namespace zirazez::runtime

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "tests/windows/X11Window.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace x11 {
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// xcb's replies are allocated with malloc and freed by their receiver.
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> reply(T* raw)
+{
+    return {raw, &std::free};
+}
+
+} // namespace
+
+bool builtWithXcb()
+{
+    return true;
+}
+
+QString atomName(Atom value)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    const auto answer = reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, value), nullptr));
+    if (answer == nullptr)
+        return {};
+    return QString::fromLatin1(xcb_get_atom_name_name(answer.get()),
+                               xcb_get_atom_name_name_length(answer.get()));
+}
+
+QStringList atomNames(Window window, const char* name)
+{
+    QStringList names;
+    for (std::uint32_t item : property(window, name))
+        names.append(atomName(item));
+    return names;
+}
+
+bool followsConventions()
+{
+    return available() && !property(root(), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+QMargins frameExtents(Window window)
+{
+    // The items are left, right, top, bottom.
+    const std::vector<std::uint32_t> items = property(window, "_NET_FRAME_EXTENTS", 4);
+    if (items.size() != 4)
+        return {};
+    return {int(items[0]), int(items[2]), int(items[1]), int(items[3])};
+}
+
+QRect outerRect(Window window)
+{
+    return available() ? geometry(frameWindow(window)) : QRect();
+}
+
+Window inputFocus()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_WINDOW_NONE;
+    const auto focus = reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (focus == nullptr)
+        return XCB_WINDOW_NONE;
+    if (focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT)
+        return focus->focus;
+    // The keyboard follows the pointer: it reaches the top-level window under it.
+    const auto pointer = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, root()), nullptr));
+    return pointer != nullptr ? pointer->child : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+} // namespace x11
