@@ -140,8 +140,13 @@ private:
             seen.widget = m_window.geometry();
             seen.native = handle->geometry();
             seen.frame = knownFrame(m_window, m_edge);
-            if (seen.frame)
+            if (seen.frame) {
+                // As in start(): the outer placement may bound the window's size for the frame
+                // it is given, which resizes the window as part of being placed, not a move of
+                // the program's.
+                const QScopedValueRollback applying(m_applying, true);
                 seen.outer = m_outer(*seen.frame);
+            }
         }
         const PlacementStep step = m_decision.next(seen);
         qCDebug(placementLog).noquote()
