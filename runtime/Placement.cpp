@@ -95,6 +95,9 @@ public:
         carryOut(step);
     }
 
+    // The watch has ended: the window is placed or left alone.
+    bool done() const { return m_done; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -231,6 +234,14 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, Fr
     }
     auto* placement = new FramePlacement(window, std::move(outer), edge);
     placement->start(frame.value_or(guess));
+}
+
+bool beingPlaced(const QWidget& window)
+{
+    const QList<FramePlacement*> watches = window.findChildren<FramePlacement*>(
+        QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
+    return std::any_of(watches.begin(), watches.end(),
+                       [](const FramePlacement* watch) { return !watch->done(); });
 }
 
 void centreOnScreen(QWidget& window)
