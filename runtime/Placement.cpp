@@ -238,10 +238,12 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, Fr
 
 bool beingPlaced(const QWidget& window)
 {
-    const QList<FramePlacement*> watches = window.findChildren<FramePlacement*>(
-        QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
-    return std::any_of(watches.begin(), watches.end(),
-                       [](const FramePlacement* watch) { return !watch->done(); });
+    const QList<QObject*> watches =
+        window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
+    return std::any_of(watches.begin(), watches.end(), [](const QObject* watch) {
+        const auto* placement = dynamic_cast<const FramePlacement*>(watch);
+        return placement != nullptr && !placement->done();
+    });
 }
 
 void centreOnScreen(QWidget& window)
