@@ -95,6 +95,9 @@ public:
         carryOut(step);
     }
 
+    // The watch has ended: the window is placed or left alone.
+    bool done() const { return m_done; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -140,8 +143,13 @@ private:
             seen.widget = m_window.geometry();
             seen.native = handle->geometry();
             seen.frame = knownFrame(m_window, m_edge);
-            if (seen.frame)
+            if (seen.frame) {
+                // As in start(): the outer placement may bound the window's size for the frame
+                // it is given, which resizes the window as part of being placed, not a move of
+                // the program's.
+                const QScopedValueRollback applying(m_applying, true);
                 seen.outer = m_outer(*seen.frame);
+            }
         }
         const PlacementStep step = m_decision.next(seen);
         qCDebug(placementLog).noquote()
@@ -226,6 +234,16 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, Fr
     }
     auto* placement = new FramePlacement(window, std::move(outer), edge);
     placement->start(frame.value_or(guess));
+}
+
+bool beingPlaced(const QWidget& window)
+{
+    const QList<QObject*> watches =
+        window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
+    return std::any_of(watches.begin(), watches.end(), [](const QObject* watch) {
+        const auto* placement = dynamic_cast<const FramePlacement*>(watch);
+        return placement != nullptr && !placement->done();
+    });
 }
 
 void centreOnScreen(QWidget& window)

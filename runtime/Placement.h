@@ -57,6 +57,10 @@ using OuterPlacement = std::function<QRect(const QMargins& frame)>;
 void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess = {},
                 FrameEdge edge = FrameEdge::Visible);
 
+// The window is still watched by placeOuter: its frame is not known yet, or it has not stood
+// where its frame puts it for long enough, or it is to be asked again.
+bool beingPlaced(const QWidget& window);
+
 // Places the window, which is being shown, so that its visible outer rectangle is centred on
 // the available area of its screen.
 void centreOnScreen(QWidget& window);

@@ -3,6 +3,7 @@
 
 #include "runtime/Placement.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zirazez::runtime {
@@ -158,7 +159,21 @@ PlacementStep PlacementDecision::next(const PlacementSeen& seen)
         // stands where it was put. One that never gets there, moved or resized through its
         // native window or kept elsewhere by the window manager (twm, until the user puts it
         // down), is left alone when the watch ends.
-        return waitFor();
+        // A window manager may also frame the window by the place and size it had before the
+        // request and drop the request (mutter does, and kwin at times, when the request
+        // reaches it as it takes the window on): once the window has stood elsewhere for a
+        // moment with its frame known, it is asked again, a few times at most.
+        if (area != m_standingArea) {
+            m_standingArea = area;
+            m_standingSince = seen.elapsed;
+        }
+        if (!seen.frame || m_retries >= MaxRetries)
+            return waitFor();
+        const qint64 due = std::max(m_standingSince, m_askedAt) + RetryMilliseconds;
+        if (seen.elapsed < due)
+            return waitFor(due);
+        ++m_retries;
+        return ask(*seen.frame, seen.outer, seen.elapsed);
     }
     // Where or as large as the window was put before: the request to place it has not been
     // carried out, or not yet.

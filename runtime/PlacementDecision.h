@@ -122,6 +122,9 @@ private:
     QSize m_earlierSize;
     qint64 m_steadySince = -1;
     qint64 m_askedAt = 0;
+    // Where the window stood when last seen before it was first placed, and since when.
+    QRect m_standingArea;
+    qint64 m_standingSince = 0;
     int m_retries = 0;
     bool m_seenPlaced = false;
 };

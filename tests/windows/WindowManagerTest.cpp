@@ -75,10 +75,12 @@ QRect visibleOuter(const QWidget& window)
     return x11::clientRect(client).marginsAdded(extents);
 }
 
-// The outer rectangle stays the same for a while: the window manager and the program have
-// done placing the window.
+// The program has done placing the window, and then its outer rectangle stays the same for a
+// while: the window manager has done so too.
 bool waitForSettled(const QWidget& window)
 {
+    if (!QTest::qWaitFor([&window] { return !zirazez::runtime::beingPlaced(window); }, 6000))
+        return false;
     QRect last = x11::outerRect(x11::window(window));
     int steady = 0;
     return QTest::qWaitFor(
@@ -261,6 +263,7 @@ private slots:
 
         QWidget* shown = showWindow(window);
         QVERIFY(waitForShown(*shown));
+        QVERIFY(waitForSettled(*shown));
         const qreal ratio = shown->devicePixelRatio();
         const auto known = [&] { return zirazez::runtime::outerGeometry(*shown, edge); };
         const auto onServer = [&] {
