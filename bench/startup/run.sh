@@ -9,7 +9,8 @@
 # run side by side (ZIRAZEZ_BENCH_JOBS=N runs at most N at once; 1 is the quietest), each
 # alternating the floor and the calculator run by run, so that a busy moment of the machine
 # falls on both programs of a row alike. Prints each window manager's
-# medians and the calculator's ratio to the floor, and each run's full output below.
+# medians and the calculator's ratios to the floor (of the medians, and the median of the
+# ratios run by run), and each run's full output below.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -47,19 +48,29 @@ wait
 failed=0
 [ -s "$work/failed" ] && failed=1
 
-printf '%-10s %10s %10s %8s %12s %10s %10s\n' "window" "floor" "zirazez" "ratio" "first frame" "floor" "zirazez"
-printf '%-10s %10s %10s %8s %12s %10s %10s\n' "manager" "median ms" "median ms" "" "ratio" "RSS MiB" "RSS MiB"
+printf '%-10s %10s %10s %8s %8s %12s %8s %10s %10s\n' "window" "floor" "zirazez" "ratio" "by run" "first frame" "by run" "floor" "zirazez"
+printf '%-10s %10s %10s %8s %8s %12s %8s %10s %10s\n' "manager" "median ms" "median ms" "" "" "ratio" "" "RSS MiB" "RSS MiB"
 for wm in "${wms[@]}"; do
     # The watcher's table: a heading, then the floor's row and the calculator's, each with the
     # map's median, lowest and highest, the resident memory, the first frame's median, lowest
-    # and highest, and the private memory.
+    # and highest, and the private memory; then the ratios line, whose "run by run" ratios
+    # are the medians of each run's ratio to the floor's run beside it.
     awk -v wm="$wm" '
         $1 ~ /startup_floor$/ && NF == 9 { floor = $2; floorRss = $5; floorFrame = $6 }
         $1 ~ /zirazez$/ && NF == 9 { program = $2; programRss = $5; programFrame = $6 }
+        / \/ .*run by run/ {
+            line = $0
+            n = 0
+            while (match(line, /run by run [0-9.]+/)) {
+                byRun[++n] = substr(line, RSTART + 11, RLENGTH - 11)
+                line = substr(line, RSTART + RLENGTH)
+            }
+        }
         END {
             if (floor == "" || program == "") { printf "%-10s (no result)\n", wm; exit }
-            printf "%-10s %10.1f %10.1f %8.3f %12.3f %10.1f %10.1f\n", wm, floor, program,
-                program / floor, programFrame / floorFrame, floorRss, programRss
+            printf "%-10s %10.1f %10.1f %8.3f %8.3f %12.3f %8.3f %10.1f %10.1f\n", wm, floor,
+                program, program / floor, byRun[1], programFrame / floorFrame, byRun[2],
+                floorRss, programRss
         }' "$work/$wm.out"
 done
 for wm in "${wms[@]}"; do

@@ -12,12 +12,18 @@
 //
 // Prints, for each program, the median, lowest and highest time in milliseconds to the map
 // and to the first frame, and the median memories in MiB; then each program's ratios to the
-// first one.
+// first one, of the medians and run by run.
 //
 // The map is that of the first top-level window that is not a popup: under a window manager,
 // the manager's frame around the program's window. The first frame is complete when what the
-// program has drawn into its own window (the one that carries its process id in _NET_WM_PID),
-// since it was created, covers the window whole.
+// program has drawn into its own window (the one that carries its process id in _NET_WM_PID)
+// covers the window whole. DAMAGE reports the X server's own painting too: where a window has
+// no background of its own, as Qt's have none, the server shows the parent's background
+// through it when it is exposed, and that would count as the program's frame the moment the
+// window is mapped. So a part of the window the server exposes counts again only once drawn
+// after the exposure: the exposure events of the watcher's connection come after the damage
+// of the painting that goes with them, and a window seen covered is confirmed by a round trip,
+// once every event of that exposure is in.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -114,11 +120,58 @@ std::optional<uint32_t> pidOf(const Display& display, xcb_window_t window)
     return pid;
 }
 
+// Which pixels of a window show what its program has drawn: every pixel drawn since the window
+// last showed something the program did not draw there itself.
+class Coverage
+{
+public:
+    // Marks a rectangle drawn; a window of a new size starts again, uncovered.
+    void drawn(const xcb_rectangle_t& area, uint16_t width, uint16_t height)
+    {
+        if (width != m_width || height != m_height) {
+            m_width = width;
+            m_height = height;
+            m_pixels.assign(std::size_t(width) * height, 0);
+            m_covered = 0;
+        }
+        mark(area, 1);
+    }
+
+    // Marks a rectangle as showing something else again.
+    void lost(const xcb_rectangle_t& area) { mark(area, 0); }
+
+    bool whole() const { return m_width > 0 && m_height > 0 && m_covered == m_pixels.size(); }
+
+private:
+    void mark(const xcb_rectangle_t& area, uint8_t value)
+    {
+        const int left = std::max<int>(area.x, 0);
+        const int top = std::max<int>(area.y, 0);
+        const int right = std::min<int>(area.x + area.width, m_width);
+        const int bottom = std::min<int>(area.y + area.height, m_height);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                uint8_t& pixel = m_pixels[std::size_t(y) * m_width + std::size_t(x)];
+                if (pixel != value) {
+                    m_covered += value != 0 ? 1 : -1;
+                    pixel = value;
+                }
+            }
+        }
+    }
+
+    uint16_t m_width = 0;
+    uint16_t m_height = 0;
+    std::vector<uint8_t> m_pixels;
+    std::size_t m_covered = 0;
+};
+
 // A window created on the root window during the run, and what has been drawn into it.
 struct Watched
 {
     xcb_damage_damage_t damage;
     std::optional<bool> program; // whether it is the program's own window, once known
+    Coverage coverage;
 };
 
 class Run
@@ -133,8 +186,8 @@ public:
         xcb_flush(m_display.connection);
     }
 
-    // Handles one event; true once both the map and the first frame have been seen.
-    bool handle(const xcb_generic_event_t* event, Clock::time_point now)
+    // Handles one event.
+    void handle(const xcb_generic_event_t* event, Clock::time_point now)
     {
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
@@ -149,21 +202,52 @@ public:
             if (map->event == map->window && !map->override_redirect &&
                 m_windows.count(map->window) != 0 && !m_map)
                 m_map = now;
+        } else if (type == XCB_EXPOSE) {
+            // The X server has just shown something other than the program's drawing in this
+            // part of the window: the parent's background, where the window has none of its
+            // own, which the damage below reports like any drawing. The program draws it anew
+            // once told of it, by this same event, so that is what counts.
+            const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+            const auto it = m_windows.find(expose->window);
+            if (it != m_windows.end()) {
+                it->second.coverage.lost({static_cast<int16_t>(expose->x),
+                                          static_cast<int16_t>(expose->y), expose->width,
+                                          expose->height});
+                if (it->second.program.value_or(false) && !it->second.coverage.whole())
+                    m_covered.reset();
+            }
         } else if (type == m_display.damageEvent + XCB_DAMAGE_NOTIFY) {
+            // Each event gives one rectangle drawn into the window, by anyone. The server
+            // paints an exposed part before it tells of the exposure, so a window seen covered
+            // here may still be told of an exposure that undoes it: waitForFrame confirms it.
             const auto* damage = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
             const auto it = m_windows.find(damage->drawable);
-            // With the bounding-box level, each event gives the box around everything drawn
-            // since the damage was created; it covers the window once it is the window's size.
-            if (it != m_windows.end() && !m_frame && damage->area.x == 0 && damage->area.y == 0 &&
-                damage->area.width >= damage->geometry.width &&
-                damage->area.height >= damage->geometry.height) {
-                if (!it->second.program)
-                    it->second.program =
-                        pidOf(m_display, it->first) == static_cast<uint32_t>(m_pid);
-                if (*it->second.program)
-                    m_frame = now;
+            if (it != m_windows.end() && !m_frame) {
+                Watched& watched = it->second;
+                watched.coverage.drawn(damage->area, damage->geometry.width,
+                                       damage->geometry.height);
+                if (watched.coverage.whole()) {
+                    if (!watched.program)
+                        watched.program =
+                            pidOf(m_display, it->first) == static_cast<uint32_t>(m_pid);
+                    if (*watched.program && !m_covered)
+                        m_covered = now;
+                }
             }
         }
+    }
+
+    // Whether the program's window has been seen covered by the program's drawing, to be
+    // confirmed once every event the server made before it answered a later request is in.
+    bool covered() const { return m_covered && !m_frame; }
+
+    // The program's window is still covered with everything the server had to say before it
+    // answered: the first frame was complete when it was first seen covered. True once both
+    // the map and the first frame have been seen.
+    bool confirm()
+    {
+        if (m_covered && !m_frame)
+            m_frame = m_covered;
         return m_map && m_frame;
     }
 
@@ -175,9 +259,9 @@ private:
     {
         const xcb_damage_damage_t damage = xcb_generate_id(m_display.connection);
         xcb_damage_create(m_display.connection, damage, window,
-                          XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
-        m_windows[window] = Watched{damage, std::nullopt};
-        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                          XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        m_windows[window] = Watched{damage, std::nullopt, {}};
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
         xcb_change_window_attributes(m_display.connection, window, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_display.connection);
     }
@@ -186,6 +270,7 @@ private:
     const pid_t m_pid;
     std::map<xcb_window_t, Watched> m_windows;
     std::optional<Clock::time_point> m_map;
+    std::optional<Clock::time_point> m_covered;
     std::optional<Clock::time_point> m_frame;
 };
 
@@ -195,9 +280,20 @@ bool waitForFrame(const Display& display, Run& run, Clock::time_point deadline)
     const int fd = xcb_get_file_descriptor(display.connection);
     while (Clock::now() < deadline) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(display.connection)) {
-            const bool done = run.handle(event, Clock::now());
+            run.handle(event, Clock::now());
             std::free(event);
-            if (done)
+        }
+        if (run.covered()) {
+            // The exposure that comes with the server's own painting arrives after the
+            // painting's damage; once the server has answered a request sent now, every event
+            // of that exposure is in.
+            std::free(xcb_get_input_focus_reply(display.connection,
+                                                xcb_get_input_focus(display.connection), nullptr));
+            while (xcb_generic_event_t* event = xcb_poll_for_event(display.connection)) {
+                run.handle(event, Clock::now());
+                std::free(event);
+            }
+            if (run.covered() && run.confirm())
                 return true;
         }
         if (xcb_connection_has_error(display.connection))
@@ -338,11 +434,21 @@ int main(int argc, char* argv[])
                     *std::min_element(frame.begin(), frame.end()),
                     *std::max_element(frame.begin(), frame.end()), anonymous.back());
     }
+    // Besides the ratio of the medians, the median of the ratios run by run: each run of a
+    // program beside the floor's run just before it, so that the machine's slower and faster
+    // minutes, which move both alike, fall out.
+    const auto byRun = [&samples](std::size_t p, double Sample::*time) {
+        std::vector<double> ratios;
+        for (std::size_t run = 0; run < samples[p].size(); ++run)
+            ratios.push_back(samples[p][run].*time / samples[0][run].*time);
+        return median(ratios);
+    };
     for (std::size_t p = 1; p < programs.size(); ++p) {
-        std::printf("%s / %s: start-up %.3f x, memory %+.1f MiB, first frame %.3f x, "
-                    "RssAnon %+.1f MiB\n",
-                    programs[p], programs[0], maps[p] / maps[0], residents[p] - residents[0],
-                    frames[p] / frames[0], anonymous[p] - anonymous[0]);
+        std::printf("%s / %s: start-up %.3f x (run by run %.3f x), memory %+.1f MiB, "
+                    "first frame %.3f x (run by run %.3f x), RssAnon %+.1f MiB\n",
+                    programs[p], programs[0], maps[p] / maps[0], byRun(p, &Sample::mapMilliseconds),
+                    residents[p] - residents[0], frames[p] / frames[0],
+                    byRun(p, &Sample::frameMilliseconds), anonymous[p] - anonymous[0]);
     }
     xcb_disconnect(connection);
     return 0;
