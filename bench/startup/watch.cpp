@@ -242,14 +242,15 @@ public:
     bool covered() const { return m_covered && !m_frame; }
 
     // The program's window is still covered with everything the server had to say before it
-    // answered: the first frame was complete when it was first seen covered. True once both
-    // the map and the first frame have been seen.
-    bool confirm()
+    // answered: the first frame was complete when it was first seen covered.
+    void confirm()
     {
-        if (m_covered && !m_frame)
+        if (covered())
             m_frame = m_covered;
-        return m_map && m_frame;
     }
+
+    // Whether both the map and the first frame have been seen.
+    bool done() const { return m_map && m_frame; }
 
     std::optional<Clock::time_point> map() const { return m_map; }
     std::optional<Clock::time_point> frame() const { return m_frame; }
@@ -278,24 +279,25 @@ private:
 bool waitForFrame(const Display& display, Run& run, Clock::time_point deadline)
 {
     const int fd = xcb_get_file_descriptor(display.connection);
-    while (Clock::now() < deadline) {
+    const auto handleWaiting = [&display, &run] {
         while (xcb_generic_event_t* event = xcb_poll_for_event(display.connection)) {
             run.handle(event, Clock::now());
             std::free(event);
         }
+    };
+    while (Clock::now() < deadline) {
+        handleWaiting();
         if (run.covered()) {
             // The exposure that comes with the server's own painting arrives after the
             // painting's damage; once the server has answered a request sent now, every event
             // of that exposure is in.
             std::free(xcb_get_input_focus_reply(display.connection,
                                                 xcb_get_input_focus(display.connection), nullptr));
-            while (xcb_generic_event_t* event = xcb_poll_for_event(display.connection)) {
-                run.handle(event, Clock::now());
-                std::free(event);
-            }
-            if (run.covered() && run.confirm())
-                return true;
+            handleWaiting();
+            run.confirm();
         }
+        if (run.done())
+            return true;
         if (xcb_connection_has_error(display.connection))
             return false;
         pollfd p{fd, POLLIN, 0};
