@@ -1,9 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Fonts.h"
 
+#include "runtime/X11.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zirazez::runtime {
 
@@ -32,6 +45,18 @@ const QStringList& gothicFamilies()
     return families;
 }
 
+// The caption a control draws in its own font; empty for a control without one.
+QString captionOf(const QWidget& control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->text();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&control))
+        return frame->title();
+    return {};
+}
+
 } // namespace
 
 QFont gothicFont(double points, FontWeight weight)
@@ -51,6 +76,34 @@ void followDesktopFont()
     const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     if (QApplication::font() != desktop)
         QApplication::setFont(desktop);
+}
+
+void loadCaptionFonts(QWidget& window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        const QWindow* handle = window.windowHandle();
+        if (handle != nullptr && handle->isExposed())
+            return;
+        x11::flush();
+        // One text for each font, all the captions drawn in it: laying a text out loads its
+        // font and the glyphs of its characters.
+        std::vector<std::pair<QFont, QString>> texts;
+        for (const QWidget* control : window.findChildren<QWidget*>()) {
+            const QString caption = captionOf(*control);
+            if (caption.isEmpty())
+                continue;
+            const QFont& font = control->font();
+            const auto same = std::find_if(texts.begin(), texts.end(), [&font](const auto& text) {
+                return text.first == font;
+            });
+            if (same == texts.end())
+                texts.emplace_back(font, caption);
+            else
+                same->second += caption;
+        }
+        for (const auto& [font, text] : texts)
+            QFontMetrics(font).horizontalAdvance(text);
+    });
 }
 
 } // namespace zirazez::runtime

@@ -81,6 +81,12 @@ bool available()
     return connection() != nullptr;
 }
 
+void flush()
+{
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
+}
+
 Window root()
 {
     xcb_connection_t* c = connection();

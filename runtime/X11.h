@@ -31,6 +31,10 @@ using Atom = std::uint32_t;
 // The X server can be asked: the build has xcb and the program runs on Qt's xcb platform.
 bool available();
 
+// Sends the requests made so far to the X server now, rather than when the event loop next
+// waits.
+void flush();
+
 // The root window of the program's screen.
 Window root();
 

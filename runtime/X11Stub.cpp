@@ -12,6 +12,8 @@ bool available()
     return false;
 }
 
+void flush() {}
+
 Window root()
 {
     return 0;

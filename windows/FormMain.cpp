@@ -319,10 +319,12 @@ void FormMain::buildMenus(QMenuBar& menuBar)
 void FormMain::showEvent(QShowEvent* event)
 {
     // The outer frame is centred on the screen the first time the window is shown, again
-    // once the window manager has framed it; afterwards it stays where the user puts it.
+    // once the window manager has framed it; afterwards it stays where the user puts it. The
+    // captions' fonts are loaded while the window manager frames it.
     if (!m_centred && !event->spontaneous()) {
         m_centred = true;
         runtime::centreOnScreen(*this);
+        runtime::loadCaptionFonts(*this);
     }
     Form::showEvent(event);
 }
