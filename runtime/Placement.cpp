@@ -236,6 +236,14 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, Fr
     placement->start(frame.value_or(guess));
 }
 
+void askForFrame(QWidget& window)
+{
+    if (!x11::available())
+        return;
+    window.setFixedSize(window.size());
+    x11::requestFrameExtents(window);
+}
+
 bool beingPlaced(const QWidget& window)
 {
     const QList<QObject*> watches =

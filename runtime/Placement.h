@@ -57,6 +57,14 @@ using OuterPlacement = std::function<QRect(const QMargins& frame)>;
 void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess = {},
                 FrameEdge edge = FrameEdge::Visible);
 
+// Asks the window manager now, before the window is shown, for the frame it will put around
+// it, so that the answer comes while the program goes on making the window rather than being
+// waited for as the window is placed (placeOuter reads it). For a window whose layout fixes its
+// size: a window manager frames a fixed-size window differently (openbox, for one, leaves out
+// the handle to resize it by), so the window is held to its present size until the layout
+// fixes the real one. The native window is made here, after the window's flags are set.
+void askForFrame(QWidget& window);
+
 // The window is still watched by placeOuter: its frame is not known yet, or it has not stood
 // where its frame puts it for long enough, or it is to be asked again.
 bool beingPlaced(const QWidget& window);

@@ -3,6 +3,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -445,30 +446,57 @@ void skipTaskBar(QWidget& window)
         appendAtom(x11::window(window), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
 }
 
+namespace {
+
+// When the window's frame was asked for (requestFrameExtents), on the steady clock, kept on the
+// window itself.
+constexpr char FrameAskedProperty[] = "zirazezFrameAskedAt";
+
+} // namespace
+
+void requestFrameExtents(QWidget& window)
+{
+    if (!available() || !listedAsSupported(atom("_NET_REQUEST_FRAME_EXTENTS")))
+        return;
+    sendClientMessage(x11::window(window), atom("_NET_REQUEST_FRAME_EXTENTS"));
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    window.setProperty(FrameAskedProperty,
+                       qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
 QMargins announcedFrame(QWidget& window)
 {
     if (!available())
         return {};
-    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-    if (!listedAsSupported(request))
-        return {};
+    const QVariant askedAt = window.property(FrameAskedProperty);
+    std::chrono::steady_clock::time_point asked;
+    if (askedAt.isValid()) {
+        asked =
+            std::chrono::steady_clock::time_point(std::chrono::nanoseconds(askedAt.toLongLong()));
+    } else {
+        requestFrameExtents(window);
+        if (!window.property(FrameAskedProperty).isValid())
+            return {};
+        asked = std::chrono::steady_clock::now();
+    }
 
+    // The window manager answers at once as a rule, within a millisecond or two; the property
+    // is read again every quarter millisecond, so that the start waits no longer than the
+    // answer takes. A window manager that lists the request may still never answer it
+    // (fluxbox), so the wait ends a few milliseconds after the request whatever comes: the
+    // window is then placed by a guess and corrected once it is framed. Asked early enough,
+    // the property is read once.
     const xcb_window_t id = x11::window(window);
-    sendClientMessage(id, request);
-    // The window manager answers at once as a rule, within a millisecond; the property is read
-    // again every quarter millisecond, so that the start waits no longer than the answer
-    // takes. A window manager that lists the request may still never answer it (fluxbox), so
-    // the wait ends after a few milliseconds whatever comes: the window is then placed by a
-    // guess and corrected once it is framed.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
-    do {
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    const auto deadline = asked + std::chrono::milliseconds(3);
+    for (;;) {
         const std::vector<std::uint32_t> items = property(id, extents, 4);
         if (items.size() == 4)
             return fromServerPixels(extentsFromItems(items), window);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return {};
         std::this_thread::sleep_for(std::chrono::microseconds(250));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return {};
+    }
 }
 
 } // namespace zirazez::runtime::x11

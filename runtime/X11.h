@@ -108,11 +108,18 @@ void watchFrame(QObject& owner, const QWidget& window, std::function<void()> cha
 // states to the ones it finds there.
 void skipTaskBar(QWidget& window);
 
+// Asks the window manager for the widths of the frame it will put around the window, before
+// the window is first mapped (_NET_REQUEST_FRAME_EXTENTS, where the window manager lists it),
+// without waiting for the answer: announcedFrame reads it. A window manager answers for the
+// window's size hints as they are when it reads the request, a fixed size among them.
+void requestFrameExtents(QWidget& window);
+
 // The widths of the frame that the window manager will put around the window, asked before
 // the window is first mapped; none when there is no window manager or it cannot tell. The
 // window manager answers _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on the
-// window; the answer is awaited for a few milliseconds at most, as a window manager may list
-// the request and never answer it.
+// window; the answer is awaited until a few milliseconds after the request at most, as a window
+// manager may list the request and never answer it. The request is made here unless
+// requestFrameExtents made it earlier.
 QMargins announcedFrame(QWidget& window);
 
 } // namespace zirazez::runtime::x11

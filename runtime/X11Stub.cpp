@@ -92,6 +92,8 @@ void watchFrame(QObject&, const QWidget&, std::function<void()>) {}
 
 void skipTaskBar(QWidget&) {}
 
+void requestFrameExtents(QWidget&) {}
+
 QMargins announcedFrame(QWidget&)
 {
     return {};

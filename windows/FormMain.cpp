@@ -207,6 +207,9 @@ FormMain::FormMain(runtime::Forms& forms) : Form(forms)
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QPixmap(calculator_xpm)));
+    // The window manager's frame is asked for while the window is made, and is known by the
+    // time the window is shown and centred.
+    runtime::askForFrame(*this);
     setFont(runtime::gothicFont(WindowFontPoints));
 
     auto* layout = new QVBoxLayout(this);
