@@ -221,6 +221,32 @@ private slots:
         }
     }
 
+    // The calculator asks the window manager for its frame while it is being made, before it
+    // is shown; the frame announced then is the one the window manager puts around it once it
+    // is shown: that of a window whose size the user cannot change (openbox gives a resizable
+    // window a handle at the bottom, and would announce that for a window not yet fixed).
+    void frameAnnouncedWhileMade()
+    {
+        if (!x11::windowManagerRunning())
+            QSKIP(NoWindowManager);
+        const std::vector<std::uint32_t> supported =
+            x11::property(x11::root(), "_NET_SUPPORTED", 4096);
+        if (std::find(supported.begin(), supported.end(),
+                      x11::atom("_NET_REQUEST_FRAME_EXTENTS")) == supported.end())
+            QSKIP("the window manager does not list _NET_REQUEST_FRAME_EXTENTS");
+        FormMain& main = m_session->forms.get<FormMain>();
+        QVERIFY(!main.isVisible());
+        const x11::Window id = x11::window(main);
+        // A window manager that lists the request may still not answer it (fluxbox).
+        if (!QTest::qWaitFor([&] { return !x11::frameExtents(id).isNull(); }, 1000))
+            QSKIP("the window manager gave no answer to _NET_REQUEST_FRAME_EXTENTS");
+        const QMargins announced = x11::frameExtents(id);
+        m_session->forms.show<FormMain>();
+        QVERIFY(waitForShown(main));
+        QVERIFY(waitForSettled(main));
+        QCOMPARE(x11::frameExtents(id), announced);
+    }
+
     // Once placed, the calculator stays where it is moved to; nothing centres it again.
     void movedCalculatorStays()
     {
