@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -222,9 +223,9 @@ private slots:
     }
 
     // The calculator asks the window manager for its frame while it is being made, before it
-    // is shown; the frame announced then is the one the window manager puts around it once it
-    // is shown: that of a window whose size the user cannot change (openbox gives a resizable
-    // window a handle at the bottom, and would announce that for a window not yet fixed).
+    // is laid out; the frame announced then is the one announced for the window as it will be
+    // shown, laid out to its fixed size (openbox gives a window it may resize a handle at the
+    // bottom, and would announce that for a window not yet fixed).
     void frameAnnouncedWhileMade()
     {
         if (!x11::windowManagerRunning())
@@ -237,13 +238,20 @@ private slots:
         FormMain& main = m_session->forms.get<FormMain>();
         QVERIFY(!main.isVisible());
         const x11::Window id = x11::window(main);
-        // A window manager that lists the request may still not answer it (fluxbox).
-        if (!QTest::qWaitFor([&] { return !x11::frameExtents(id).isNull(); }, 1000))
+        const auto answered = [&] { return !x11::frameExtents(id).isNull(); };
+        // A window manager that lists the request may still not answer it (fluxbox 1.3.5).
+        if (!QTest::qWaitFor(answered, 1000))
             QSKIP("the window manager gave no answer to _NET_REQUEST_FRAME_EXTENTS");
         const QMargins announced = x11::frameExtents(id);
-        m_session->forms.show<FormMain>();
-        QVERIFY(waitForShown(main));
-        QVERIFY(waitForSettled(main));
+
+        // Asked again once the window is laid out as it is shown.
+        main.ensurePolished();
+        main.layout()->activate();
+        QCOMPARE(main.minimumSize(), main.maximumSize());
+        x11::deleteProperty(id, "_NET_FRAME_EXTENTS");
+        QTRY_VERIFY(!answered());
+        x11::requestFrameExtents(main);
+        QTRY_VERIFY(answered());
         QCOMPARE(x11::frameExtents(id), announced);
     }
 

@@ -67,6 +67,16 @@ QMargins frameExtents(Window window)
     return {int(items[0]), int(items[2]), int(items[1]), int(items[3])};
 }
 
+void deleteProperty(Window window, const char* name)
+{
+    xcb_connection_t* c = connection();
+    const Atom property = atom(name);
+    if (c == nullptr || property == 0)
+        return;
+    xcb_delete_property(c, window, property);
+    xcb_flush(c);
+}
+
 QRect outerRect(Window window)
 {
     return available() ? geometry(frameWindow(window)) : QRect();

@@ -40,6 +40,9 @@ bool followsConventions();
 // the X server's pixels; none when it announces none.
 QMargins frameExtents(Window window);
 
+// Removes the window's property of that name; nothing happens where it has none.
+void deleteProperty(Window window, const char* name);
+
 // The window's rectangle on the screen, its frame included: that of its frame window.
 QRect outerRect(Window window);
 

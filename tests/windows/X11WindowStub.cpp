@@ -29,6 +29,8 @@ QMargins frameExtents(Window)
     return {};
 }
 
+void deleteProperty(Window, const char*) {}
+
 QRect outerRect(Window)
 {
     return {};
