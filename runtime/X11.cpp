@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -452,33 +453,46 @@ namespace {
 // window itself.
 constexpr char FrameAskedProperty[] = "zirazezFrameAskedAt";
 
+using Clock = std::chrono::steady_clock;
+
+// Sends _NET_REQUEST_FRAME_EXTENTS and marks the window with the moment; nothing where the
+// window manager does not list the request.
+std::optional<Clock::time_point> sendFrameRequest(QWidget& window)
+{
+    if (!available() || !listedAsSupported(atom("_NET_REQUEST_FRAME_EXTENTS")))
+        return std::nullopt;
+    sendClientMessage(x11::window(window), atom("_NET_REQUEST_FRAME_EXTENTS"));
+    const Clock::time_point now = Clock::now();
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch());
+    window.setProperty(FrameAskedProperty, qint64(sinceEpoch.count()));
+    return now;
+}
+
+std::optional<Clock::time_point> frameAskedAt(const QWidget& window)
+{
+    const QVariant askedAt = window.property(FrameAskedProperty);
+    if (!askedAt.isValid())
+        return std::nullopt;
+    return Clock::time_point(std::chrono::nanoseconds(askedAt.toLongLong()));
+}
+
 } // namespace
 
 void requestFrameExtents(QWidget& window)
 {
-    if (!available() || !listedAsSupported(atom("_NET_REQUEST_FRAME_EXTENTS")))
-        return;
-    sendClientMessage(x11::window(window), atom("_NET_REQUEST_FRAME_EXTENTS"));
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    window.setProperty(FrameAskedProperty,
-                       qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    sendFrameRequest(window);
 }
 
 QMargins announcedFrame(QWidget& window)
 {
     if (!available())
         return {};
-    const QVariant askedAt = window.property(FrameAskedProperty);
-    std::chrono::steady_clock::time_point asked;
-    if (askedAt.isValid()) {
-        asked =
-            std::chrono::steady_clock::time_point(std::chrono::nanoseconds(askedAt.toLongLong()));
-    } else {
-        requestFrameExtents(window);
-        if (!window.property(FrameAskedProperty).isValid())
-            return {};
-        asked = std::chrono::steady_clock::now();
-    }
+    std::optional<Clock::time_point> asked = frameAskedAt(window);
+    if (!asked)
+        asked = sendFrameRequest(window);
+    if (!asked)
+        return {};
 
     // The window manager answers at once as a rule, within a millisecond or two; the property
     // is read again every quarter millisecond, so that the start waits no longer than the
@@ -488,12 +502,12 @@ QMargins announcedFrame(QWidget& window)
     // the property is read once.
     const xcb_window_t id = x11::window(window);
     const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-    const auto deadline = asked + std::chrono::milliseconds(3);
+    const Clock::time_point deadline = *asked + std::chrono::milliseconds(3);
     for (;;) {
         const std::vector<std::uint32_t> items = property(id, extents, 4);
         if (items.size() == 4)
             return fromServerPixels(extentsFromItems(items), window);
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (Clock::now() >= deadline)
             return {};
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
