@@ -85,8 +85,8 @@ void loadCaptionFonts(QWidget& window)
         if (handle != nullptr && handle->isExposed())
             return;
         x11::flush();
-        // One text for each font, all the captions drawn in it: laying a text out loads its
-        // font and the glyphs of its characters.
+        // One text for each font, all the captions drawn in it: measuring a text loads its
+        // font and looks up its characters in it (the glyphs themselves are drawn in the paint).
         std::vector<std::pair<QFont, QString>> texts;
         for (const QWidget* control : window.findChildren<QWidget*>()) {
             const QString caption = captionOf(*control);
