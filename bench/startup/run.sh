@@ -10,7 +10,8 @@
 # alternating the floor and the calculator run by run, so that a busy moment of the machine
 # falls on both programs of a row alike. Prints each window manager's
 # medians and the calculator's ratios to the floor (of the medians, and the median of the
-# ratios run by run), and each run's full output below.
+# ratios run by run with the range that holds it at 95 % confidence), and each run's full
+# output below.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -48,31 +49,39 @@ wait
 failed=0
 [ -s "$work/failed" ] && failed=1
 
-printf '%-10s %10s %10s %8s %8s %12s %8s %10s %10s\n' "window" "floor" "zirazez" "ratio" "by run" "first frame" "by run" "floor" "zirazez"
-printf '%-10s %10s %10s %8s %8s %12s %8s %10s %10s\n' "manager" "median ms" "median ms" "" "" "ratio" "" "RSS MiB" "RSS MiB"
+printf '%-10s %10s %10s %8s %8s %13s %12s %8s %13s %10s %10s\n' "window" "floor" "zirazez" "ratio" "by run" "95 % range" "first frame" "by run" "95 % range" "floor" "zirazez"
+printf '%-10s %10s %10s %8s %8s %13s %12s %8s %13s %10s %10s\n' "manager" "median ms" "median ms" "" "" "of by run" "ratio" "" "of by run" "RSS MiB" "RSS MiB"
 for wm in "${wms[@]}"; do
     # The watcher's table: a heading, then the floor's row and the calculator's, each with the
     # map's median, lowest and highest, the resident memory, the first frame's median, lowest
     # and highest, and the private memory; then the ratios line, whose "run by run" ratios
-    # are the medians of each run's ratio to the floor's run beside it.
+    # are the medians of each run's ratio to the floor's run beside it, each with the range
+    # that holds it at 95 % confidence ("under 95 %" with fewer than six runs).
     awk -v wm="$wm" '
         $1 ~ /startup_floor$/ && NF == 9 { floor = $2; floorRss = $5; floorFrame = $6 }
         $1 ~ /zirazez$/ && NF == 9 { program = $2; programRss = $5; programFrame = $6 }
         / \/ .*run by run/ {
             line = $0
             n = 0
-            while (match(line, /run by run [0-9.]+/)) {
-                byRun[++n] = substr(line, RSTART + 11, RLENGTH - 11)
+            while (match(line, /run by run [0-9.]+ x, [a-z ]*95 % [0-9.]+ to [0-9.]+/)) {
+                k = split(substr(line, RSTART, RLENGTH), word, " ")
+                byRun[++n] = word[4]
+                range[n] = word[k - 2] "-" word[k]
+                if (word[6] == "under")
+                    range[n] = range[n] "?"
                 line = substr(line, RSTART + RLENGTH)
             }
         }
         END {
             if (floor == "" || program == "") { printf "%-10s (no result)\n", wm; exit }
-            printf "%-10s %10.1f %10.1f %8.3f %8.3f %12.3f %8.3f %10.1f %10.1f\n", wm, floor,
-                program, program / floor, byRun[1], programFrame / floorFrame, byRun[2],
-                floorRss, programRss
+            printf "%-10s %10.1f %10.1f %8.3f %8.3f %13s %12.3f %8.3f %13s %10.1f %10.1f\n", wm,
+                floor, program, program / floor, byRun[1], range[1], programFrame / floorFrame,
+                byRun[2], range[2], floorRss, programRss
         }' "$work/$wm.out"
 done
+if grep -q "under 95 %" "$work"/*.out 2>/dev/null; then
+    echo "(?: fewer than six runs; the range holds the median with less than 95 % confidence)"
+fi
 for wm in "${wms[@]}"; do
     echo
     echo "== $wm"

@@ -12,7 +12,8 @@
 //
 // Prints, for each program, the median, lowest and highest time in milliseconds to the map
 // and to the first frame, and the median memories in MiB; then each program's ratios to the
-// first one, of the medians and run by run.
+// first one, of the medians and run by run, the latter with the range that holds it at 95 %
+// confidence (bench/startup/MedianInterval.h).
 //
 // The map is that of the first top-level window that is not a popup: under a window manager,
 // the manager's frame around the program's window. The first frame is complete when what the
@@ -24,6 +25,8 @@
 // after the exposure: the exposure events of the watcher's connection come after the damage
 // of the painting that goes with them, and a window seen covered is confirmed by a round trip,
 // once every event of that exposure is in.
+
+#include "MedianInterval.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -45,6 +48,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -359,9 +363,7 @@ std::optional<Sample> runOnce(const Display& display, const char* program)
 
 double median(std::vector<double> values)
 {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return zirazez::bench::medianInterval(std::move(values)).median;
 }
 
 } // namespace
@@ -438,19 +440,24 @@ int main(int argc, char* argv[])
     }
     // Besides the ratio of the medians, the median of the ratios run by run: each run of a
     // program beside the floor's run just before it, so that the machine's slower and faster
-    // minutes, which move both alike, fall out.
+    // minutes, which move both alike, fall out. With it, the range that holds the median ratio
+    // of all such runs at 95 % confidence: how far this set of runs can be from it.
     const auto byRun = [&samples](std::size_t p, double Sample::*time) {
         std::vector<double> ratios;
         for (std::size_t run = 0; run < samples[p].size(); ++run)
             ratios.push_back(samples[p][run].*time / samples[0][run].*time);
-        return median(ratios);
+        return zirazez::bench::medianInterval(ratios);
     };
     for (std::size_t p = 1; p < programs.size(); ++p) {
-        std::printf("%s / %s: start-up %.3f x (run by run %.3f x), memory %+.1f MiB, "
-                    "first frame %.3f x (run by run %.3f x), RssAnon %+.1f MiB\n",
-                    programs[p], programs[0], maps[p] / maps[0], byRun(p, &Sample::mapMilliseconds),
-                    residents[p] - residents[0], frames[p] / frames[0],
-                    byRun(p, &Sample::frameMilliseconds), anonymous[p] - anonymous[0]);
+        const zirazez::bench::MedianInterval map = byRun(p, &Sample::mapMilliseconds);
+        const zirazez::bench::MedianInterval frame = byRun(p, &Sample::frameMilliseconds);
+        const char* confidence = map.confident ? "95 %" : "under 95 %";
+        std::printf("%s / %s: start-up %.3f x (run by run %.3f x, %s %.3f to %.3f), "
+                    "memory %+.1f MiB, first frame %.3f x (run by run %.3f x, %s %.3f to %.3f), "
+                    "RssAnon %+.1f MiB\n",
+                    programs[p], programs[0], maps[p] / maps[0], map.median, confidence, map.low,
+                    map.high, residents[p] - residents[0], frames[p] / frames[0], frame.median,
+                    confidence, frame.low, frame.high, anonymous[p] - anonymous[0]);
     }
     xcb_disconnect(connection);
     return 0;
