@@ -10,8 +10,9 @@
 # alternating the floor and the calculator run by run, so that a busy moment of the machine
 # falls on both programs of a row alike. Prints each window manager's
 # medians and the calculator's ratios to the floor (of the medians, and the median of the
-# ratios run by run with the range that holds it at 95 % confidence), and each run's full
-# output below.
+# ratios run by run with the range that holds it at 95 % confidence); then, in the row "all",
+# the median ratio run by run over every window manager's runs together, with its range; and
+# each run's full output below.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -79,6 +80,17 @@ for wm in "${wms[@]}"; do
                 byRun[2], range[2], floorRss, programRss
         }' "$work/$wm.out"
 done
+# Every window manager's runs together: the median ratio over the whole matrix, and its range.
+pooled() {
+    grep -h -- "$1 ratios by run:" "$work"/*.out | sed 's/.*ratios by run://' | tr ' ' '\n' |
+        grep . | "$watch" --median-range
+}
+if map=$(pooled map) && frame=$(pooled "first frame"); then
+    read -r mapMedian mapLow mapHigh _ <<<"$map"
+    read -r frameMedian frameLow frameHigh _ <<<"$frame"
+    printf '%-10s %10s %10s %8s %8s %13s %12s %8s %13s\n' "all" "" "" "" "$mapMedian" \
+        "$mapLow-$mapHigh" "" "$frameMedian" "$frameLow-$frameHigh"
+fi
 if grep -q "under 95 %" "$work"/*.out 2>/dev/null; then
     echo "(?: fewer than six runs; the range holds the median with less than 95 % confidence)"
 fi

@@ -9,11 +9,14 @@
 // DAMAGE extension), so it adds no polling delay to what it measures.
 //
 //   startup_watch RUNS PROGRAM...
+//   startup_watch --median-range < NUMBERS
 //
 // Prints, for each program, the median, lowest and highest time in milliseconds to the map
 // and to the first frame, and the median memories in MiB; then each program's ratios to the
 // first one, of the medians and run by run, the latter with the range that holds it at 95 %
-// confidence (bench/startup/MedianInterval.h).
+// confidence (bench/startup/MedianInterval.h), and each run's ratios. With --median-range it
+// reads numbers, such as the ratios of several sets of runs, and prints their median and its
+// range.
 //
 // The map is that of the first top-level window that is not a popup: under a window manager,
 // the manager's frame around the program's window. The first frame is complete when what the
@@ -366,12 +369,42 @@ double median(std::vector<double> values)
     return zirazez::bench::medianInterval(std::move(values)).median;
 }
 
+void printRatios(const char* program, const char* floor, const char* what,
+                 const std::vector<double>& ratios)
+{
+    std::printf("%s / %s: %s ratios by run:", program, floor, what);
+    for (const double ratio : ratios)
+        std::printf(" %.4f", ratio);
+    std::printf("\n");
+}
+
+// The median of the numbers read from the standard input, with its range at 95 % confidence:
+// "MEDIAN LOW HIGH", then " under 95 %" where there are too few numbers for that confidence.
+int printMedianRange()
+{
+    std::vector<double> values;
+    double value = 0;
+    while (std::scanf("%lf", &value) == 1)
+        values.push_back(value);
+    if (values.empty()) {
+        std::fprintf(stderr, "startup_watch: no numbers read\n");
+        return 1;
+    }
+    const zirazez::bench::MedianInterval range = zirazez::bench::medianInterval(values);
+    std::printf("%.3f %.3f %.3f%s\n", range.median, range.low, range.high,
+                range.confident ? "" : " under 95 %");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--median-range") == 0)
+        return printMedianRange();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_watch RUNS PROGRAM...\n");
+        std::fprintf(stderr, "usage: startup_watch RUNS PROGRAM...\n"
+                             "       startup_watch --median-range < NUMBERS\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -442,15 +475,17 @@ int main(int argc, char* argv[])
     // program beside the floor's run just before it, so that the machine's slower and faster
     // minutes, which move both alike, fall out. With it, the range that holds the median ratio
     // of all such runs at 95 % confidence: how far this set of runs can be from it.
-    const auto byRun = [&samples](std::size_t p, double Sample::*time) {
+    const auto ratiosOf = [&samples](std::size_t p, double Sample::*time) {
         std::vector<double> ratios;
         for (std::size_t run = 0; run < samples[p].size(); ++run)
             ratios.push_back(samples[p][run].*time / samples[0][run].*time);
-        return zirazez::bench::medianInterval(ratios);
+        return ratios;
     };
     for (std::size_t p = 1; p < programs.size(); ++p) {
-        const zirazez::bench::MedianInterval map = byRun(p, &Sample::mapMilliseconds);
-        const zirazez::bench::MedianInterval frame = byRun(p, &Sample::frameMilliseconds);
+        const std::vector<double> mapRatios = ratiosOf(p, &Sample::mapMilliseconds);
+        const std::vector<double> frameRatios = ratiosOf(p, &Sample::frameMilliseconds);
+        const zirazez::bench::MedianInterval map = zirazez::bench::medianInterval(mapRatios);
+        const zirazez::bench::MedianInterval frame = zirazez::bench::medianInterval(frameRatios);
         const char* confidence = map.confident ? "95 %" : "under 95 %";
         std::printf("%s / %s: start-up %.3f x (run by run %.3f x, %s %.3f to %.3f), "
                     "memory %+.1f MiB, first frame %.3f x (run by run %.3f x, %s %.3f to %.3f), "
@@ -458,6 +493,9 @@ int main(int argc, char* argv[])
                     programs[p], programs[0], maps[p] / maps[0], map.median, confidence, map.low,
                     map.high, residents[p] - residents[0], frames[p] / frames[0], frame.median,
                     confidence, frame.low, frame.high, anonymous[p] - anonymous[0]);
+        // Each run's ratios, for a median over several sets of runs (--median-range).
+        printRatios(programs[p], programs[0], "map", mapRatios);
+        printRatios(programs[p], programs[0], "first frame", frameRatios);
     }
     xcb_disconnect(connection);
     return 0;
