@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -14,6 +15,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -21,6 +24,32 @@
 namespace zirazez::runtime {
 
 namespace {
+
+// Whether a face is installed under this name, in any of its languages. Qt lists a face by the
+// name in the desktop's language only (under a Japanese locale IPA P Gothic is "IPA Pゴシック"),
+// and its own check by another name first runs the name through the font configuration's
+// substitutions, which counts a face the configuration merely puts in the name's place. The font
+// system's list of the faces that bear the name asks the plain question, and with a few hundred
+// fonts installed costs a ninth as much.
+bool installedUnderName(const QString& family)
+{
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, name.constData(),
+                                        static_cast<const char*>(nullptr));
+    FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, static_cast<const char*>(nullptr));
+    bool found = false;
+    if (pattern != nullptr && properties != nullptr) {
+        FcFontSet* faces = FcFontList(nullptr, pattern, properties);
+        found = faces != nullptr && faces->nfont > 0;
+        if (faces != nullptr)
+            FcFontSetDestroy(faces);
+    }
+    if (properties != nullptr)
+        FcObjectSetDestroy(properties);
+    if (pattern != nullptr)
+        FcPatternDestroy(pattern);
+    return found;
+}
 
 // The first of the gothic faces, in the order of preference, that the system has. A font
 // that names more than one family makes Qt ask the system at once for the fallbacks of each
@@ -35,9 +64,7 @@ const QStringList& gothicFamilies()
             QStringLiteral("IPAPGothic"),       QStringLiteral("IPAexGothic"),
             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
         for (const QString& family : preferred) {
-            // Asks by every name of a face, not only the one listed in the desktop's
-            // language: under a Japanese locale IPA P Gothic is listed as "IPA Pゴシック".
-            if (QFontDatabase::hasFamily(family))
+            if (installedUnderName(family))
                 return QStringList{family};
         }
         return preferred + QStringList{QStringLiteral("Sans Serif")};
