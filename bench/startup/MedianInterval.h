@@ -26,19 +26,20 @@ struct MedianInterval
     bool confident = false;
 };
 
-// The chance that j or fewer of n runs fall below the median, for j = 0, 1, ..., n - 1.
-inline std::vector<double> belowMedianChances(std::size_t n)
+// The median of values in ascending order; zero for none.
+inline double medianOfSorted(const std::vector<double>& values)
 {
-    std::vector<double> chances;
-    double sum = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        const double nd = static_cast<double>(n);
-        const double jd = static_cast<double>(j);
-        sum += std::exp(std::lgamma(nd + 1) - std::lgamma(jd + 1) - std::lgamma(nd - jd + 1) -
-                        nd * std::log(2.0));
-        chances.push_back(sum);
-    }
-    return chances;
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0;
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median of the values; zero for none.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return medianOfSorted(values);
 }
 
 // The median and its range; all zero for no values.
@@ -49,13 +50,20 @@ inline MedianInterval medianInterval(std::vector<double> values)
     if (n == 0)
         return result;
     std::sort(values.begin(), values.end());
-    result.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    // How many counts j of runs below the median have a chance of 2.5 % or less of j or fewer;
-    // the highest such count is the number of values left out on each side.
-    const std::vector<double> chances = belowMedianChances(n);
-    std::size_t unlikely = 0;
-    while (unlikely < n && chances[unlikely] <= 0.025)
-        ++unlikely;
+    result.median = medianOfSorted(values);
+    // The values left out on each side: the highest count j for which j or fewer of the n runs
+    // fall below the median with a chance of 2.5 % or less. The chance of exactly j is the
+    // binomial coefficient of n and j over 2 to the n.
+    const double nd = static_cast<double>(n);
+    double chance = 0;
+    std::size_t unlikely = 0; // counts 0 to unlikely - 1 have that small a chance
+    for (; unlikely < n / 2; ++unlikely) {
+        const double jd = static_cast<double>(unlikely);
+        chance += std::exp(std::lgamma(nd + 1) - std::lgamma(jd + 1) - std::lgamma(nd - jd + 1) -
+                           nd * std::log(2.0));
+        if (chance > 0.025)
+            break;
+    }
     const std::size_t outside = unlikely > 0 ? unlikely - 1 : 0;
     result.low = values[outside];
     result.high = values[n - 1 - outside];

@@ -51,7 +51,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -59,6 +58,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zirazez::bench::median;
 
 struct Sample
 {
@@ -362,11 +362,6 @@ std::optional<Sample> runOnce(const Display& display, const char* program)
     int status = 0;
     waitpid(pid, &status, 0);
     return sample;
-}
-
-double median(std::vector<double> values)
-{
-    return zirazez::bench::medianInterval(std::move(values)).median;
 }
 
 void printRatios(const char* program, const char* floor, const char* what,
