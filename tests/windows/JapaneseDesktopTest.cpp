@@ -120,7 +120,7 @@ private slots:
             zirazez::runtime::gothicFont(points, bold ? FontWeight::Bold : FontWeight::Normal);
         const QString family = QFontInfo(font).family();
         QVERIFY2(IpaPGothicNames.contains(family), qPrintable(family));
-        // Found by the English name the font system no longer lists it by, and named alone:
+        // Found by its English name, which Qt does not list under this locale, and named alone:
         // with more names Qt would reach the same face, after asking for each one's fallbacks.
         QCOMPARE(font.families(), QStringList{QStringLiteral("IPAPGothic")});
     }
