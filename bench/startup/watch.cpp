@@ -481,13 +481,16 @@ int main(int argc, char* argv[])
         const std::vector<double> frameRatios = ratiosOf(p, &Sample::frameMilliseconds);
         const zirazez::bench::MedianInterval map = zirazez::bench::medianInterval(mapRatios);
         const zirazez::bench::MedianInterval frame = zirazez::bench::medianInterval(frameRatios);
-        const char* confidence = map.confident ? "95 %" : "under 95 %";
+        const auto confidence = [](const zirazez::bench::MedianInterval& range) {
+            return range.confident ? "95 %" : "under 95 %";
+        };
         std::printf("%s / %s: start-up %.3f x (run by run %.3f x, %s %.3f to %.3f), "
                     "memory %+.1f MiB, first frame %.3f x (run by run %.3f x, %s %.3f to %.3f), "
                     "RssAnon %+.1f MiB\n",
-                    programs[p], programs[0], maps[p] / maps[0], map.median, confidence, map.low,
-                    map.high, residents[p] - residents[0], frames[p] / frames[0], frame.median,
-                    confidence, frame.low, frame.high, anonymous[p] - anonymous[0]);
+                    programs[p], programs[0], maps[p] / maps[0], map.median, confidence(map),
+                    map.low, map.high, residents[p] - residents[0], frames[p] / frames[0],
+                    frame.median, confidence(frame), frame.low, frame.high,
+                    anonymous[p] - anonymous[0]);
         // Each run's ratios, for a median over several sets of runs (--median-range).
         printRatios(programs[p], programs[0], "map", mapRatios);
         printRatios(programs[p], programs[0], "first frame", frameRatios);
