@@ -3,9 +3,11 @@
 # (tests/windows/KeyProbe.cpp), and compares what each got. The layouts are the X server's own
 # (setxkbmap): German, French and US-international with their dead keys and AltGr levels, and
 # US with a Compose key on the right Alt, whose sequences come from the locale's Compose table
-# and from a ~/.XCompose of the session's own. Real key events go from xdotool through the X
-# server into the programs; the formula box's text is read back from the clipboard after
-# Ctrl+A and Ctrl+C, and its result after Enter and the program's Edit > Copy (Alt+E, C).
+# and from a ~/.XCompose of the session's own; and the German keypad's decimal key, which the
+# formula box takes as its point where the plain box types ",". Real key events go from
+# xdotool through the X server into the programs; the formula box's text is read back from the
+# clipboard after Ctrl+A and Ctrl+C, and its result after Enter and the program's Edit > Copy
+# (Alt+E, C).
 #
 #   bash scripts/check-keyboards.sh [--im none|fcitx5-off|fcitx5-on]... [--table FILE] [PROGRAM]
 #
