@@ -12,9 +12,9 @@ namespace zirazez::app {
 
 namespace {
 
-// Qt's options, as its application object takes them: with one dash or two, and those that
-// take a value with the value as the next argument. Qt takes a few of them also written with
-// "=" and the value.
+// Qt's options, as its application object takes them in Qt 6.4 to 6.8: with one dash or two,
+// and those that take a value with the value as the next argument, whatever it looks like. Qt
+// takes a few of them also written with "=" and the value.
 struct QtOption
 {
     std::string_view name;
@@ -31,12 +31,15 @@ constexpr std::array QtOptions{
     QtOption{"qwindowtitle", true},      QtOption{"session", true},
     QtOption{"style", true, true},       QtOption{"stylesheet", true, true},
     QtOption{"reverse", false},          QtOption{"widgetcount", false},
-    QtOption{"testability", false},      QtOption{"qmljsdebugger", false, true},
-    // The X11 window system (xcb).
-    QtOption{"display", true},           QtOption{"geometry", true},
-    QtOption{"name", true},              QtOption{"visual", true},
-    QtOption{"sync", false},             QtOption{"nograb", false},
-    QtOption{"dograb", false},
+    QtOption{"testability", false},      QtOption{"qmljsdebugger", true, true},
+    // Obsolete: Qt takes them and does nothing.
+    QtOption{"qdevel", false},           QtOption{"qdebug", false},
+    // The X11 window system (xcb): -geometry, -title and -icon are the application object's
+    // -qwindowgeometry, -qwindowtitle and -qwindowicon where xcb is the window system.
+    QtOption{"display", true},           QtOption{"name", true},
+    QtOption{"visual", true},            QtOption{"geometry", true},
+    QtOption{"title", true},             QtOption{"icon", true},
+    QtOption{"nograb", false},           QtOption{"dograb", false},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "runtime/Forms.h"
+#include "runtime/QtTexts.h"
 #include "runtime/Services.h"
 #include "runtime/StartMessages.h"
 #include "runtime/Startup.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     startMessages.reset();
     threads.applicationStarted();
     zirazez::runtime::setApplicationBehaviour();
+    zirazez::runtime::loadJapaneseQtTexts();
 
     // The id of the installed desktop entry and icon (packaging/CMakeLists.txt): Wayland
     // desktops find the window's name and icon through it.

@@ -3,9 +3,11 @@
 # (tests/windows/KeyProbe.cpp), and compares what each got. The layouts are the X server's own
 # (setxkbmap): German, French and US-international with their dead keys and AltGr levels, and
 # US with a Compose key on the right Alt, whose sequences come from the locale's Compose table
-# and from a ~/.XCompose of the session's own. Real key events go from xdotool through the X
-# server into the programs; the formula box's text is read back from the clipboard after
-# Ctrl+A and Ctrl+C, and its result after Enter and the program's Edit > Copy (Alt+E, C).
+# and from a ~/.XCompose of the session's own; and the German keypad's decimal key, which the
+# formula box takes as its point where the plain box types ",". Real key events go from
+# xdotool through the X server into the programs; the formula box's text is read back from the
+# clipboard after Ctrl+A and Ctrl+C, and its result after Enter and the program's Edit > Copy
+# (Alt+E, C).
 #
 #   bash scripts/check-keyboards.sh [--im none|fcitx5-off|fcitx5-on]... [--table FILE] [PROGRAM]
 #
@@ -25,8 +27,12 @@ cd "$(dirname "$0")/.."
 
 # The rows: layout, the row's name, the keys typed (xdotool key names), the result Enter must
 # give or "-", and, for keys that include one of the calculator's commands (Alt+M stores the
-# result, where a plain box types an "m"), the formula box's text. The keys go through the
-# layout's own key for each keysym.
+# result, where a plain box types an "m") or that the formula box takes its own way (the
+# keypad's decimal key types its point), the formula box's text. The keys go through the
+# layout's own key for each keysym. A name in angle brackets is the key whose first keysym it
+# is, pressed by its keycode with NumLock on, as a user types on the keypad: <KP_End> is the
+# keypad's 1, <KP_Delete> its decimal key. (xdotool, given the keypad's keysyms, would type
+# them with Shift and NumLock off, or on a key it maps for the purpose.)
 rows() {
     cat <<'EOF'
 de	2^3, dead ^ and Space	2 dead_circumflex space 3	8
@@ -38,6 +44,7 @@ de	AltGr+2 and AltGr+q	ISO_Level3_Shift+2 ISO_Level3_Shift+q	-
 de	dead ^, then Alt+M (MS) and 5	4 dead_circumflex alt+m 5	45	45
 de	dead ^ left pending, then Enter	4 dead_circumflex	4
 de	Alt+Shift+M is MS and types no M	7 alt+shift+m	7	7
+de	1, the keypad's decimal key (a comma), 5	<KP_End> <KP_Delete> <KP_Begin>	1.5	1.5
 fr	2^3, dead ^ and Space	2 dead_circumflex space 3	8
 fr	dead ^ and e	dead_circumflex e	-
 fr	dead diaeresis and u	dead_diaeresis u	-
@@ -107,6 +114,33 @@ if [ "${1:-}" = --session ]; then
 
     mapfile -t names < <(rows | awk -F '\t' -v l="$layout" '$1 == l { print $2 }')
     mapfile -t keys < <(rows | awk -F '\t' -v l="$layout" '$1 == l { print $3 }')
+    # The keys of a row as xdotool takes them: a key in angle brackets by its keycode in this
+    # layout. Such a row is typed with NumLock on (numlock_for).
+    keymap=$(xmodmap -pke)
+    xdotool_keys() {
+        local key code
+        for key in "$@"; do
+            if [[ "$key" == '<'*'>' ]]; then
+                code=$(awk -v s="${key:1:-1}" '$4 == s { print $2; exit }' <<<"$keymap")
+                [ -n "$code" ] || return 1
+                echo "$code"
+            else
+                echo "$key"
+            fi
+        done
+    }
+    numlock=()
+    for i in "${!keys[@]}"; do
+        [[ "${keys[$i]}" == *'<'* ]] && numlock[i]=1
+        # shellcheck disable=SC2086
+        keys[i]=$(xdotool_keys ${keys[$i]} | tr '\n' ' ') ||
+            fail "a key of \"${names[$i]}\" is first on no key of this layout: ${keys[$i]}"
+    done
+    numlock_for() {
+        [ -n "${numlock[$1]:-}" ] || return 0
+        xset q | grep -q 'Num Lock: *on' || xdotool key Num_Lock
+        xset q | grep -q 'Num Lock: *on' || fail "NumLock does not switch on"
+    }
 
     # The plain box: each row's keys and Enter, which prints the box's text.
     "$probe" >"$log/probe.out" 2>"$log/probe.log" &
@@ -121,6 +155,7 @@ if [ "${1:-}" = --session ]; then
     fi
     lines() { wc -l <"$log/probe.out"; }
     for i in "${!keys[@]}"; do
+        numlock_for "$i"
         # shellcheck disable=SC2086
         xdotool key --delay 40 ${keys[$i]} Return
         # With the input method on, an Enter may only commit Mozc's composition, or choose
@@ -160,6 +195,7 @@ if [ "${1:-}" = --session ]; then
     }
     : >"$HOME/rows"
     for i in "${!keys[@]}"; do
+        numlock_for "$i"
         # shellcheck disable=SC2086
         xdotool key --delay 40 Escape ctrl+a BackSpace ${keys[$i]}
         formula=$(copied ctrl+a ctrl+c)

@@ -66,7 +66,7 @@ fi
 deb=$(tail -n 1 "$work/package.log")
 
 # The control data: the version that the metainfo and the change log announce, and the
-# libraries found by dpkg-shlibdeps beside the font.
+# libraries found by dpkg-shlibdeps beside the font and Qt's translations.
 version=$(dpkg-deb -f "$deb" Version)
 newest=$(grep -o -m 1 '<release version="[^"]*"' "packaging/$id.metainfo.xml" | cut -d '"' -f 2)
 [ "$version" = "$newest" ] ||
@@ -85,7 +85,7 @@ for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libstdc++.so.6;
     [ -n "$path" ] || fail "the program is not linked with $library"
     library_packages+=("$(dpkg -S "$(realpath "$path")" | cut -d : -f 1 | head -n 1)")
 done
-for dep in fonts-ipafont-gothic "${library_packages[@]}"; do
+for dep in fonts-ipafont-gothic qt6-translations-l10n "${library_packages[@]}"; do
     grep -qxF "$dep" <<<"$depends_names" || fail "Depends lacks $dep: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "section is not utils"
@@ -165,3 +165,6 @@ grep -F "openat(AT_FDCWD, \"$guide\"," "$work/trace" | grep -qE '\) = [0-9]+$' |
     grep 'readme' "$work/trace" >&2 || true
     fail "the Readme window did not open $guide"
 }
+# Qt's own texts in Japanese, from the catalogue of Qt's translations.
+grep -E 'openat\(AT_FDCWD, "[^"]*/qtbase_ja\.qm",' "$work/trace" | grep -qE '\) = [0-9]+$' ||
+    fail "the program did not open Qt's Japanese translations (qtbase_ja.qm)"

@@ -10,7 +10,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-translations-l10n libgl-dev libxcb1-dev
     fonts-ipafont-gothic fonts-noto-cjk
     libgtest-dev libbenchmark-dev libmuparser-dev
     xvfb xauth x11-utils openbox imagemagick

@@ -79,6 +79,11 @@ constexpr QStringView MemoryNotice = u"メモリー";
 // the input method on acts at once. Pasted text still goes in as it was copied. Dead keys and
 // Compose sequences still compose, as in every text box of the desktop (runtime/Compose.h):
 // a German `^` and Space give `^`.
+//
+// The keypad's decimal key types the formula's decimal point, ".", whatever the layout gives
+// for it, as desktop calculators take it: a German keypad, and many others, give "," (the
+// keysym KP_Separator), which the formula does not accept. A "," typed on the main keyboard
+// or pasted stays as it is, and is an error.
 class FormulaBox : public QPlainTextEdit
 {
 public:
@@ -99,12 +104,38 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (isKeypadDecimal(*event)) {
+            // Typed as the main keyboard's "." is, through the box's own handling.
+            QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(),
+                            event->nativeScanCode(), event->nativeVirtualKey(),
+                            event->nativeModifiers(), QStringLiteral("."), event->isAutoRepeat());
+            QPlainTextEdit::keyPressEvent(&point);
+            event->setAccepted(point.isAccepted());
+            return;
+        }
         if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
             QPlainTextEdit::keyPressEvent(event);
             return;
         }
         if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
             insertPlainText(QStringLiteral("\n"));
+    }
+
+private:
+    // The keypad's decimal key, typed without Ctrl, Alt or Meta, which make it a command. Qt
+    // reports it with the keypad modifier as "," or "." (KP_Separator or KP_Decimal); the X11
+    // and Wayland platforms give its keysym (X11's keysymdef.h) as the native virtual key.
+    static bool isKeypadDecimal(const QKeyEvent& event)
+    {
+        constexpr quint32 KeysymKpSeparator = 0xffac;
+        constexpr quint32 KeysymKpDecimal = 0xffae;
+        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        if (event.nativeVirtualKey() == KeysymKpSeparator ||
+            event.nativeVirtualKey() == KeysymKpDecimal)
+            return true;
+        return event.modifiers().testFlag(Qt::KeypadModifier) &&
+               (event.key() == Qt::Key_Comma || event.key() == Qt::Key_Period);
     }
 };
 

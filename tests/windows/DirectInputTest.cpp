@@ -175,6 +175,43 @@ private slots:
             result);
     }
 
+    // The keypad's decimal key types the formula's point whatever the layout gives for it; a
+    // "," from the main keyboard stays a "," and is an error. (scripts/check-keyboards.sh
+    // types on a German keypad.)
+    void keypadDecimalKeyTypesAPoint_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("German keypad, its key giving KP_Separator and \",\"")
+            << QStringList{"<KP_1>", "<KP_Separator>", "<KP_5>", "<KP_Enter>"} << "1.5"
+            << "1.5";
+        QTest::newRow("the keypad's \",\" without a keysym, as a program sends it")
+            << QStringList{"<KP_1>", "<keypad ,>", "<KP_5>", "<KP_Enter>"} << "1.5"
+            << "1.5";
+        QTest::newRow("the keypad's key with Shift, NumLock off")
+            << QStringList{"1", "<Shift+KP_Separator>", "5", "<Return>"} << "1.5"
+            << "1.5";
+        QTest::newRow("\",\" of the main keyboard")
+            << QStringList{"1", ",", "5", "<Return>"} << "1,5"
+            << "Input Error ";
+    }
+
+    void keypadDecimalKeyTypesAPoint()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, formula);
+        QFETCH(QString, result);
+
+        for (const QString& key : keys)
+            pressWithKeysym(key);
+        QCOMPARE(m_input->toPlainText(), formula);
+        QCOMPARE(
+            zirazez::runtime::labelCaption(control<QLabel>(*m_main, QStringLiteral("LblOutput"))),
+            result);
+    }
+
 private:
     // A key press and release as the platform delivers them, with the key's keysym (X11's
     // keysymdef.h) as the native virtual key; the focused control gets them.
@@ -199,6 +236,15 @@ private:
             {"<Multi_key>", {Qt::Key_Multi_key, {}, 0xff20, ""}},
             {"<Return>", {Qt::Key_Return, {}, 0xff0d, "\r"}},
             {"<Alt+M>", {Qt::Key_M, Qt::AltModifier, 0x6d, "m"}},
+            {"1", {Qt::Key_1, {}, 0x31, "1"}},
+            {",", {Qt::Key_Comma, {}, 0x2c, ","}},
+            {"<KP_1>", {Qt::Key_1, Qt::KeypadModifier, 0xffb1, "1"}},
+            {"<KP_5>", {Qt::Key_5, Qt::KeypadModifier, 0xffb5, "5"}},
+            {"<KP_Separator>", {Qt::Key_Comma, Qt::KeypadModifier, 0xffac, ","}},
+            {"<Shift+KP_Separator>",
+             {Qt::Key_Comma, Qt::ShiftModifier | Qt::KeypadModifier, 0xffac, ","}},
+            {"<keypad ,>", {Qt::Key_Comma, Qt::KeypadModifier, 0, ","}},
+            {"<KP_Enter>", {Qt::Key_Enter, Qt::KeypadModifier, 0xff8d, "\r"}},
         };
         QVERIFY2(keys.contains(name), qPrintable(name));
         const Key key = keys.value(name);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The calculator window's menus on a real X server: Copy and Paste through the system
 // clipboard, the Readme and About windows of the Help menu, and the end of the program when
-// the calculator window closes, by its menu, its close box or the window system.
+// the calculator window closes, by its menu, its close box or the window system; and the
+// context menus that Qt gives the text controls, in Japanese.
 
 #include "windows/FormMain.h"
 
 #include "runtime/Captions.h"
 #include "runtime/Forms.h"
+#include "runtime/QtTexts.h"
 #include "tests/windows/TestServices.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormVersion.h"
@@ -78,6 +80,8 @@ class FormMainMenuTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Qt's own texts in Japanese, as the program has them from its start.
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,6 +104,9 @@ private slots:
     void closingEndsTheProgram();
     void aboutLocksTheCalculator();
 
+    void contextMenusAreJapanese_data();
+    void contextMenusAreJapanese();
+
 private:
     // Chooses a menu item as a user does from the keyboard: Alt and the menu's access key
     // open the menu, the item's access key chooses it.
@@ -115,6 +122,12 @@ private:
     QPushButton* m_cmdExec = nullptr;
     QMenuBar* m_menuBar = nullptr;
 };
+
+void FormMainMenuTest::initTestCase()
+{
+    QVERIFY2(zirazez::runtime::loadJapaneseQtTexts(),
+             "Qt's Japanese translations (qt6-translations-l10n) cannot be read");
+}
 
 void FormMainMenuTest::init()
 {
@@ -589,6 +602,49 @@ void FormMainMenuTest::aboutLocksTheCalculator()
                       m_menuBar->mapTo(m_form, editItem.center()));
     QTRY_VERIFY(control<QMenu>(*m_form, "MnuEdit").isVisible());
     control<QMenu>(*m_form, "MnuEdit").close();
+}
+
+void FormMainMenuTest::contextMenusAreJapanese_data()
+{
+    QTest::addColumn<bool>("readme");
+    QTest::addColumn<QStringList>("items");
+
+    // The items as the window system shows them, each up to its shortcut; a separator is "".
+    QTest::newRow("formula box") << false
+                                 << QStringList{
+                                        "元に戻す(&U)", "やり直す(&R)", "",     "切り取り(&T)",
+                                        "コピー(&C)",   "貼り付け(&P)", "削除", "",
+                                        "すべてを選択"};
+    QTest::newRow("Readme window")
+        << true << QStringList{"コピー(&C)", "リンクの場所をコピー(&L)", "", "すべてを選択"};
+}
+
+// A right click in a text control opens the context menu that Qt makes for it; its items are
+// Qt's texts, which are in Japanese like the window's own menus whatever the locale.
+void FormMainMenuTest::contextMenusAreJapanese()
+{
+    QFETCH(bool, readme);
+    QFETCH(QStringList, items);
+
+    QWidget* target = m_txtInput->viewport();
+    if (readme) {
+        FormBrowser& browser = m_session->forms.show<FormBrowser>();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        target = control<QTextBrowser>(browser, "WebBrowser").viewport();
+    } else {
+        typeFormula(QStringLiteral("1+2"));
+    }
+    QWindow* window = target->window()->windowHandle();
+    QTest::mouseClick(window, Qt::RightButton, {},
+                      target->mapTo(target->window(), target->rect().center()));
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = static_cast<QMenu*>(QApplication::activePopupWidget());
+    const auto close = qScopeGuard([menu] { menu->close(); });
+
+    QStringList shown;
+    for (const QAction* action : menu->actions())
+        shown.append(action->text().section(u'\t', 0, 0));
+    QCOMPARE(shown, items);
 }
 
 QTEST_MAIN(FormMainMenuTest)
