@@ -3,9 +3,10 @@
 # accessibility bus and speech-dispatcher with espeak-ng run as an unprivileged user in one
 # D-Bus session, on an Xvfb of its own under openbox, and the speech goes to a file. Keys go
 # through the X server (xdotool) into the real window, so that Qt's accessibility bridge hands
-# each one to Orca before the window sees it. From the lines Orca speaks it checks that Enter
-# speaks the result, Alt+M the memory and the About window its version; and that the access
-# keys act while Orca listens: MS, Escape, MR, Enter and Copy put the result on the clipboard.
+# each one to Orca before the window sees it. From the texts Orca speaks (Orca 43 of Debian 12
+# and Orca 48 of Debian 13) it checks that Enter speaks the result and Alt+M the memory, those
+# words alone, and the About window its product and version once; and that the access keys
+# act while Orca listens: MS, Escape, MR, Enter and Copy put the result on the clipboard.
 #
 #   bash scripts/check-orca.sh [--locale LOCALE]... [PROGRAM]
 #
