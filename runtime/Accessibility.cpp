@@ -268,7 +268,7 @@ void announce(QWidget& window, const QString& text)
     if (!window.isVisible())
         return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Polite: the text waits for what the screen reader is saying, such as the key just typed.
+    // Polite, as a result is no alarm: the screen reader need not cut short what it says.
     QAccessibleAnnouncementEvent announcement(&window, text);
     announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&announcement);
