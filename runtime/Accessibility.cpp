@@ -20,9 +20,10 @@ namespace {
 
 // The dynamic property that says how a widget is exposed, and its values.
 constexpr char ExposedAs[] = "zirazezExposedAs";
-enum class Exposed { Notification = 1, CaptionText, AccessKeyButton, Dialog };
+enum class Exposed { Notification = 1, CaptionText, AccessKeyButton, Dialog, StatusBar };
 
-// The object name of a window's notification object.
+// The object names of a window's status bar and of the notification object in it.
+constexpr char StatusBarName[] = "zirazezStatusBar";
 constexpr char NotificationName[] = "zirazezNotification";
 
 Exposed exposedAs(const QObject& object)
@@ -36,6 +37,15 @@ class NotificationAccessible : public QAccessibleWidget
 public:
     explicit NotificationAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Notification)
+    {}
+};
+
+// The status bar that holds a window's notification object.
+class StatusBarAccessible : public QAccessibleWidget
+{
+public:
+    explicit StatusBarAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StatusBar)
     {}
 };
 
@@ -199,6 +209,8 @@ QAccessibleInterface* exposedInterface(const QString& /*className*/, QObject* ob
         return nullptr;
     case Exposed::Dialog:
         return new DialogAccessible(static_cast<QWidget*>(object));
+    case Exposed::StatusBar:
+        return new StatusBarAccessible(static_cast<QWidget*>(object));
     }
     return nullptr;
 }
@@ -219,35 +231,59 @@ void markExposed(QWidget& widget, Exposed as)
     const bool marked = dynamic_cast<NotificationAccessible*>(made) != nullptr ||
                         dynamic_cast<CaptionTextAccessible*>(made) != nullptr ||
                         dynamic_cast<AccessKeyButtonAccessible*>(made) != nullptr ||
-                        dynamic_cast<DialogAccessible*>(made) != nullptr;
+                        dynamic_cast<DialogAccessible*>(made) != nullptr ||
+                        dynamic_cast<StatusBarAccessible*>(made) != nullptr;
     if (made != nullptr && !marked)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// A hidden child of the parent, with the object name and exposed as marked: no size, no
+// focus, nothing for the mouse.
+QWidget* hiddenChild(QWidget& parent, const char* name, Exposed as)
+{
+    auto* child = new QWidget(&parent);
+    child->setObjectName(QLatin1String(name));
+    markExposed(*child, as);
+    child->setFocusPolicy(Qt::NoFocus);
+    child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    child->setGeometry(0, 0, 0, 0);
+    return child;
+}
+#endif
 
 } // namespace
 
 QWidget* notificationOf(const QWidget& window)
 {
-    return window.findChild<QWidget*>(QLatin1String(NotificationName), Qt::FindDirectChildrenOnly);
+    const QWidget* bar =
+        window.findChild<QWidget*>(QLatin1String(StatusBarName), Qt::FindDirectChildrenOnly);
+    if (bar == nullptr)
+        return nullptr;
+    return bar->findChild<QWidget*>(QLatin1String(NotificationName), Qt::FindDirectChildrenOnly);
 }
 
 void announce(QWidget& window, const QString& text)
 {
     if (!window.isVisible())
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Polite, as a result is no alarm: the screen reader need not cut short what it says.
+    QAccessibleAnnouncementEvent announcement(&window, text);
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&announcement);
+#else
     QWidget* notification = notificationOf(window);
     if (notification == nullptr) {
-        notification = new QWidget(&window);
-        notification->setObjectName(QLatin1String(NotificationName));
-        markExposed(*notification, Exposed::Notification);
-        notification->setFocusPolicy(Qt::NoFocus);
-        notification->setAttribute(Qt::WA_TransparentForMouseEvents);
-        notification->setGeometry(0, 0, 0, 0);
+        QWidget* bar = hiddenChild(window, StatusBarName, Exposed::StatusBar);
+        bar->show();
+        notification = hiddenChild(*bar, NotificationName, Exposed::Notification);
     }
     // Appearing is what a screen reader speaks a notification for; the text is its name.
     notification->hide();
     notification->setAccessibleName(text);
     notification->show();
+#endif
 }
 
 void exposeCaptionAsText(QLabel& label)

@@ -14,15 +14,19 @@ class QWidget;
 
 namespace zirazez::runtime {
 
-// Has a screen reader speak the text now, as a notification of the window. The window holds a
-// hidden object for it, whose accessible role is a notification and whose name is the text:
-// it is shown again with each text, and a screen reader speaks a notification as it appears.
-// It takes no focus, has no size, so that nothing appears on the screen, and leaves every
-// control as it was; each call speaks, the same text again included. A window that is not shown
-// has no one to tell: nothing is spoken, and nothing is kept to be spoken once it is shown.
+// Has a screen reader speak the text now, as it is, without a word for the kind of message.
+// Where Qt has an announcement event (Qt 6.8 and later), the window announces the text with
+// it. With an older Qt the window holds a hidden status bar, and in it a hidden object whose
+// accessible role is a notification and whose name is the text: the object is shown again
+// with each text, a screen reader speaks a notification as it appears, and it leaves out the
+// role's name ("notification") for one that lies in a status bar. Neither takes the focus or
+// room on the screen, nor changes a control; each call speaks, the same text again included.
+// A window that is not shown has no one to tell: nothing is spoken, and nothing is kept to be
+// spoken once it is shown.
 void announce(QWidget& window, const QString& text);
 
-// The window's notification object, once announce has made it; null before.
+// The window's notification object, once announce has made it; null before, and always null
+// where the window announces with Qt's announcement event.
 QWidget* notificationOf(const QWidget& window);
 
 // Exposes the label to assistive technology as static text that reads the caption it shows,

@@ -3,9 +3,10 @@
 # accessibility bus and speech-dispatcher with espeak-ng run as an unprivileged user in one
 # D-Bus session, on an Xvfb of its own under openbox, and the speech goes to a file. Keys go
 # through the X server (xdotool) into the real window, so that Qt's accessibility bridge hands
-# each one to Orca before the window sees it. From the lines Orca speaks it checks that Enter
-# speaks the result, Alt+M the memory and the About window its version; and that the access
-# keys act while Orca listens: MS, Escape, MR, Enter and Copy put the result on the clipboard.
+# each one to Orca before the window sees it. From the texts Orca speaks (Orca 43 of Debian 12
+# and Orca 48 of Debian 13) it checks that Enter speaks the result and Alt+M the memory, those
+# words alone, and the About window its product and version once; and that the access keys
+# act while Orca listens: MS, Escape, MR, Enter and Copy put the result on the clipboard.
 #
 #   bash scripts/check-orca.sh [--locale LOCALE]... [PROGRAM]
 #
@@ -46,16 +47,57 @@ if [ "${1:-}" = --session ]; then
     }
     trap stop EXIT
     fail_file=$out/failures
-    spoken() { tail -c +"$1" "$log" | tr -d '\r' | grep -a 'SPEECH OUTPUT' || true; }
+    # What Orca has said since the offset, one utterance a line: the text inside the quotes
+    # of each SPEECH OUTPUT, its lines joined by spaces. The echo of a typed key is left out:
+    # Orca 43 and 48 write it with nothing but {'established': False} after the quotes, set
+    # off by a space, where what they present otherwise has no space there (43) or names the
+    # voice's family (48). Orca 43 ends a presented text with a full stop, which is dropped.
+    spoken() {
+        tail -c +"$1" "$log" | tr -d '\r' | awk '
+            function close_if_done() {
+                if (said !~ /\047 ?\{\047established\047/)
+                    return
+                echo = said ~ /\047 \{\047established\047: False\}$/
+                sub(/\047 ?\{\047established\047.*$/, "", said)
+                sub(/\.$/, "", said)
+                if (!echo)
+                    print said
+                open = 0
+            }
+            /^[0-9][0-9]:[0-9][0-9]:[0-9.]+ - SPEECH OUTPUT: \047/ {
+                said = $0
+                sub(/^[^\047]*\047/, "", said)
+                open = 1
+                close_if_done()
+                next
+            }
+            /^[0-9][0-9]:[0-9][0-9]:[0-9.]+ - / { open = 0; next }
+            open { sub(/^ +/, ""); said = said " " $0; close_if_done() }'
+    }
     size() { stat -c %s "$log"; }
-    # Waits until Orca, since the offset, has said a line matching the expression.
+    # Waits until Orca, since the offset, has said the texts given, exactly these and nothing
+    # else, in this order.
+    expect_said() {
+        local since=$1 what=$2 heard=
+        shift 2
+        local wanted
+        wanted=$(printf '%s\n' "$@")
+        for _ in $(seq 100); do
+            heard=$(spoken "$since")
+            [ "$heard" = "$wanted" ] && return 0
+            sleep 0.1
+        done
+        fail "Orca did not say $what as [$(paste -sd '|' <<<"$wanted")]," \
+            "but as [$(paste -sd '|' <<<"$heard")]"
+    }
+    # Waits until Orca, since the offset, has said a text that matches the expression.
     expect() {
         local since=$1 pattern=$2 what=$3
         for _ in $(seq 100); do
             spoken "$since" | grep -qE "$pattern" && return 0
             sleep 0.1
         done
-        fail "Orca did not say $what (a line matching '$pattern')"
+        fail "Orca did not say $what (a text matching '$pattern')"
     }
     keys() {
         local key
@@ -87,23 +129,25 @@ if [ "${1:-}" = --session ]; then
     window=$(find_window 20 --onlyvisible --name '^Zirazez$') ||
         fail "the calculator window did not appear"
     xdotool windowactivate "$window" 2>/dev/null || true
-    expect "$start" "'Zirazez" "the window's title as it opened"
+    expect "$start" "^Zirazez$" "the window's title as it opened"
 
-    at=$(size)
+    # Each result is said as shown, without a word for the kind of message before it.
     xdotool type --delay 40 '12.5*(3+4)^2'
+    sleep 0.25
+    at=$(size)
     keys Return
-    expect "$at" "612\.5" "the result of Enter"
+    expect_said "$at" "the result of Enter alone" 612.5
 
     at=$(size)
     keys alt+m
-    expect "$at" "メモリー 612\.5" "the memory after Alt+M"
+    expect_said "$at" "the memory after Alt+M alone" "メモリー 612.5"
 
     # The access keys act in order while Orca listens: MS has stored the result, Escape
     # clears it, MR brings the memory back, Enter evaluates it and Copy takes the result.
     xclip -selection clipboard -i /dev/null
     at=$(size)
     keys Escape alt+r Return
-    expect "$at" "612\.5" "the result again after Escape, Alt+R and Enter"
+    expect_said "$at" "the results of Escape, Alt+R and Enter" 0 612.5
     keys alt+e c
     clipboard=
     for _ in $(seq 50); do
@@ -114,9 +158,15 @@ if [ "${1:-}" = --session ]; then
     [ "$clipboard" = 612.5 ] ||
         fail "MS, Escape, MR, Enter and Copy left '$clipboard' on the clipboard, not '612.5'"
 
+    # The About window is said by its title and kind, then its labels from the top: the
+    # product and version line once, then the copyright.
     at=$(size)
     keys alt+h a
-    expect "$at" "version [0-9]+\.[0-9]+\.[0-9]+" "the version as the About window opened"
+    version='version [0-9]+\.[0-9]+\.[0-9]+'
+    expect "$at" "^バージョン情報 (ダイアログ|dialog) Zirazez $version Copyright " \
+        "the About window's title, kind, product and version as it opened"
+    twice=$(spoken "$at" | grep -E "$version.*$version" || true)
+    [ -z "$twice" ] || fail "Orca said the version twice: '$twice'"
     keys Return
     exit 0
 fi

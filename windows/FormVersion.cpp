@@ -272,9 +272,10 @@ void FormVersion::load()
         QLatin1Char('.') + runtime::fromUtf16(PaddedDigits(info.versionMinor, 2)) +
         QLatin1Char('.') + runtime::fromUtf16(PaddedDigits(info.versionRevision, 4));
     runtime::setLabelCaption(*m_lblVersion, version);
-    // A screen reader reads the dialog's description as the window opens; it leaves out
-    // labels of a word or two, as the product name and the version line are.
-    setAccessibleDescription(name + u' ' + version);
+    // As the window opens a screen reader reads the labels of the dialog that name no control,
+    // but leaves out those of a word or two, as the product name and the version line are:
+    // the version line is named with the product, to be read once as a whole.
+    m_lblVersion->setAccessibleName(name + u' ' + version);
     runtime::setLabelCaption(*m_lblCopyright, CopyrightNotice);
 
     const QChar carriageReturn(u'\r');

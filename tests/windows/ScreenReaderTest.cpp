@@ -30,8 +30,8 @@ using zirazez::runtime::ProgramInfo;
 
 namespace {
 
-// The texts of the notifications that appeared, as a screen reader would speak them, and the
-// objects that carried them.
+// The texts a screen reader would speak on its own, and the objects that carried them: with
+// Qt 6.8 and later the announcements, before it the notifications that appeared.
 struct Heard
 {
     QStringList texts;
@@ -42,12 +42,20 @@ Heard* g_heard = nullptr;
 
 void hear(QAccessibleEvent* event)
 {
-    if (g_heard == nullptr || event->type() != QAccessible::ObjectShow)
+    if (g_heard == nullptr)
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() != QAccessible::Announcement)
+        return;
+    g_heard->texts << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#else
+    if (event->type() != QAccessible::ObjectShow)
         return;
     QAccessibleInterface* shown = event->accessibleInterface();
     if (shown == nullptr || shown->role() != QAccessible::Notification)
         return;
     g_heard->texts << shown->text(QAccessible::Name);
+#endif
     g_heard->carriers.emplace_back(event->object());
 }
 
@@ -163,7 +171,7 @@ private slots:
     void nothingIsSpokenForAHiddenWindow();
     void reviewReadsTheValues();
     void memoryKeysNameTheirAccessKeys();
-    void aboutWindowDescribesProductAndVersion();
+    void aboutWindowReadsProductAndVersionOnce();
 
     void keysActInTheOrderTypedWhileHeldBack_data();
     void keysActInTheOrderTypedWhileHeldBack();
@@ -242,25 +250,42 @@ void ScreenReaderTest::changesOfTheLabelsAreSpoken()
 
 void ScreenReaderTest::notificationsTakeNothingFromTheUser()
 {
+    [[maybe_unused]] const QList<QWidget*> before = m_form->findChildren<QWidget*>();
     typeKeys(*m_form, {"12.5*(3+4)^2", "<Return>"});
     QCOMPARE(m_heard.texts, QStringList{"612.5"});
     QObject* carrier = m_heard.carriers.front();
     QVERIFY(carrier != nullptr);
+    QCOMPARE(QApplication::focusWidget(), m_txtInput);
+    QCOMPARE(formula(), QStringLiteral("12.5*(3+4)^2"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The window announces the text itself and gains no control for it.
+    QCOMPARE(carrier, m_form);
+    QCOMPARE(m_form->findChildren<QWidget*>(), before);
+    QCOMPARE(m_heard.carriers.size(), std::size_t(1));
+#else
     auto* notification = qobject_cast<QWidget*>(carrier);
     QVERIFY(notification != nullptr);
     // It belongs to the window, where a screen reader finds its application and window, but
-    // takes no room on the screen, no focus and no mouse, and leaves the formula as it was.
+    // takes no room on the screen, no focus and no mouse, and leaves the formula as it was;
+    // so does the status bar that holds it, for which a screen reader leaves out the word
+    // "notification".
     QCOMPARE(notification->window(), m_form);
-    QVERIFY(notification->rect().isEmpty());
-    QCOMPARE(notification->focusPolicy(), Qt::NoFocus);
-    QVERIFY(notification->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QCOMPARE(QApplication::focusWidget(), m_txtInput);
-    QCOMPARE(formula(), QStringLiteral("12.5*(3+4)^2"));
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_form);
-    QAccessibleInterface* found = findAccessible(window, notification);
+    QWidget* bar = notification->parentWidget();
+    QVERIFY(bar != nullptr && bar != m_form && bar->parentWidget() == m_form);
+    for (QWidget* hidden : {notification, bar}) {
+        QVERIFY(hidden->rect().isEmpty());
+        QCOMPARE(hidden->focusPolicy(), Qt::NoFocus);
+        QVERIFY(hidden->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    QAccessibleInterface* found =
+        findAccessible(QAccessible::queryAccessibleInterface(m_form), notification);
     QVERIFY(found != nullptr);
     QCOMPARE(found->role(), QAccessible::Notification);
-    // One object serves every notification of the window.
+    QVERIFY(found->parent() != nullptr);
+    QCOMPARE(found->parent()->role(), QAccessible::StatusBar);
+    QCOMPARE(found->parent()->parent()->object(), m_form);
+#endif
+    // One object serves every text of the window.
     typeKeys(*m_form, {"<Alt+M>"});
     QCOMPARE(m_heard.carriers.size(), std::size_t(2));
     QCOMPARE(m_heard.carriers.back().data(), carrier);
@@ -352,17 +377,25 @@ void ScreenReaderTest::memoryKeysNameTheirAccessKeys()
     QCOMPARE(m_lblMemory->text(), QStringLiteral("6"));
 }
 
-void ScreenReaderTest::aboutWindowDescribesProductAndVersion()
+// A screen reader reads the dialog's labels that name no control as it opens, those of three
+// words and more: the version line, named with the product, once; nothing in a description.
+void ScreenReaderTest::aboutWindowReadsProductAndVersionOnce()
 {
     FormVersion& version = m_session->forms.show<FormVersion>();
     QVERIFY(QTest::qWaitForWindowExposed(&version));
     const QString product = control<QLabel>(version, "LblProductName0").text();
-    const QString line = control<QLabel>(version, "LblVersion").text();
+    QLabel& lblVersion = control<QLabel>(version, "LblVersion");
+    const QString line = lblVersion.text();
     QVERIFY(!product.isEmpty());
     QVERIFY(line.startsWith(QLatin1String("version ")));
     QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&version);
     QCOMPARE(dialog->role(), QAccessible::Dialog);
-    QCOMPARE(dialog->text(QAccessible::Description), product + u' ' + line);
+    QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("バージョン情報"));
+    QCOMPARE(dialog->text(QAccessible::Description), QString());
+    QAccessibleInterface* label = findAccessible(dialog, &lblVersion);
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(QAccessible::Name), product + u' ' + line);
+    QCOMPARE(label->text(QAccessible::Description), QString());
     m_session->forms.unload<FormVersion>();
 }
 
