@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs the test command on a fresh system of another Debian release, as a newcomer would: builds
-# that release with debootstrap from the mirror this machine's apt uses, clones the checkout's
-# committed HEAD into its /root (mode 700, as on a new system), and runs `bash scripts/test.sh`
-# there as root, which installs everything it needs itself. Removes the system afterwards.
+# that release with debootstrap from the mirror this machine's apt uses, makes a normal user
+# there with adduser (a home of mode 700, its default) and in the sudo group, clones the
+# checkout's committed HEAD into a folder of that home whose path has a space,
+# ~/my work/zirazez, and runs `bash scripts/test.sh` there as that user, which installs
+# everything it needs itself through sudo. Removes the system afterwards. (This machine's own run
+# of .ci/run is root's, so between them CI covers both.)
 #
 #   bash scripts/test-in-chroot.sh [RELEASE]      # RELEASE: a Debian code name, trixie unless given
 #
@@ -86,9 +89,31 @@ in_system() {
         ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} "$@" &
     wait $!
 }
-# What a newcomer has before the README's commands: git to clone with, and sudo.
+# What a newcomer has before the README's commands: git to clone with, sudo, and an account
+# made by adduser in the sudo group. Nobody types sudo's password in CI, so the sudo group
+# needs none here; everything else about the account is adduser's default.
 in_system apt-get update -qq
-in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq git ca-certificates sudo >/dev/null
-git clone -q --no-local --no-hardlinks . "$root/root/zirazez"
-in_system bash -c 'cd /root/zirazez && . /etc/os-release && echo "test-in-chroot: $PRETTY_NAME" &&
-    exec bash scripts/test.sh'
+in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq git ca-certificates sudo adduser \
+    >/dev/null
+user=newcomer
+in_system adduser --quiet --disabled-password --comment "" "$user" 2>/dev/null ||
+    in_system adduser --quiet --disabled-password --gecos "" "$user"
+in_system adduser --quiet "$user" sudo
+echo '%sudo ALL=(ALL:ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/zirazez-ci"
+chmod 440 "$root/etc/sudoers.d/zirazez-ci"
+home=$(chroot "$root" getent passwd "$user" | cut -d: -f6)
+mode=$(stat -c %a "$root$home")
+[ "$mode" = 700 ] || { echo "test-in-chroot: adduser made $home with mode $mode, not 700" >&2; exit 1; }
+checkout="$home/my work/zirazez"
+mkdir -p "$root$home/my work"
+git clone -q --no-local --no-hardlinks . "$root$checkout"
+chroot "$root" chown -R "$user:$user" "$home/my work"
+
+# The user's own environment, as a login gives it: no sbin folders on the PATH.
+in_system runuser -u "$user" -- /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" \
+    SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+    ${ZIRAZEZ_TEST_JOBS:+ZIRAZEZ_TEST_JOBS=$ZIRAZEZ_TEST_JOBS} \
+    ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
+    bash -c 'cd "$1" && . /etc/os-release &&
+        echo "test-in-chroot: $PRETTY_NAME, as $(id -un) in $PWD" && exec bash scripts/test.sh' \
+    bash "$checkout"
