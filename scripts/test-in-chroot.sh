@@ -11,7 +11,10 @@
 #
 # Needs root for debootstrap, the mounts and chroot; uses sudo when not run as root. The
 # packages it downloads are kept in /var/cache/zirazez/RELEASE, so that a second run reads
-# them from there instead of from the mirror; the system itself is new every run.
+# them from there instead of from the mirror; the system itself is new every run. Runs side by
+# side share that cache: each system has an archive of its own, filled from the cache at the
+# start and given back to it at the end, under a lock, so that one run's apt never waits for,
+# or fails on, another's lock.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,6 +42,17 @@ mirror=${mirror:-http://deb.debian.org/debian}
 
 cache=/var/cache/zirazez/$release
 mkdir -p "$cache/debootstrap" "$cache/apt"
+# Held while a run reads or writes the cache. Packages are hard links where the system's folder
+# is on the cache's file system, copies elsewhere.
+lock=$cache.lock
+archive=
+link_packages() { # FROM TO
+    find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -l -t "$2" {} + 2>/dev/null ||
+        find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -t "$2" {} +
+}
+store_packages() {
+    (flock 9 && link_packages "$archive" "$cache/apt") 9>"$lock" || true
+}
 root=$(mktemp -d "/var/tmp/zirazez-$release.XXXXXX")
 # The system's / is this folder: every user of the system must be able to enter it.
 chmod 755 "$root"
@@ -47,6 +61,7 @@ chmod 755 "$root"
 # undone, and the folder is removed only once nothing is mounted below it any more.
 cleanup() {
     local pid
+    [ -n "$archive" ] && store_packages
     for pid in /proc/[0-9]*; do
         [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
     done
@@ -64,7 +79,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 echo "test-in-chroot: Debian $release from $mirror in $root"
-debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$release" "$root" "$mirror" \
+flock "$lock" debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$release" "$root" "$mirror" \
     >"$root.debootstrap.log" 2>&1 || {
     tail -n 20 "$root.debootstrap.log" >&2
     rm -f "$root.debootstrap.log"
@@ -77,7 +92,8 @@ mount -t sysfs sysfs "$root/sys"
 mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 mount -t tmpfs tmpfs "$root/tmp"
-mount --bind "$cache/apt" "$root/var/cache/apt/archives"
+archive=$root/var/cache/apt/archives
+(flock 9 && link_packages "$cache/apt" "$archive") 9>"$lock"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 chmod 700 "$root/root"
 
