@@ -95,6 +95,9 @@ mount -t tmpfs tmpfs "$root/tmp"
 archive=$root/var/cache/apt/archives
 (flock 9 && link_packages "$cache/apt" "$archive") 9>"$lock"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The system shares this machine's name; an installed system lists its own name in /etc/hosts,
+# which sudo looks up.
+printf '127.0.1.1\t%s\n' "$(hostname)" >>"$root/etc/hosts"
 chmod 700 "$root/root"
 
 # Each command runs in the background and is waited for, so that a signal reaches the traps
