@@ -64,14 +64,6 @@ StartThreads::~StartThreads()
 void StartThreads::applicationStarted()
 {
     m_sessionBus = std::thread([] { QDBusConnection::sessionBus(); });
-    // However long the connection takes, it is made while the application object stands: when
-    // the event loop ends before the thread does, as a session closed at once on a busy machine
-    // can, the end waits for it here, and Qt's D-Bus thread and connection are then taken down
-    // with the application as on any other run, instead of while it is being destroyed.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] {
-        if (m_sessionBus.joinable())
-            m_sessionBus.join();
-    });
 }
 
 void StartThreads::waitForFonts()

@@ -53,14 +53,12 @@ class StartThreads
 public:
     // Begins fontconfig; made before the application object.
     StartThreads();
-    // Waits for the threads that are still running, where the event loop never ran.
+    // Waits for the session bus.
     ~StartThreads();
     StartThreads(const StartThreads&) = delete;
     StartThreads& operator=(const StartThreads&) = delete;
 
-    // Begins the connection to the session bus; once the application object stands. The end of
-    // its event loop (QCoreApplication::aboutToQuit) waits for the connection, so that it is
-    // made before the application object goes.
+    // Begins the connection to the session bus; once the application object stands.
     void applicationStarted();
     // Waits for fontconfig: the windows' fonts need it, and Qt is not to begin reading it a
     // second time.
