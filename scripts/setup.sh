@@ -103,11 +103,29 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "setup: installing ${missing[*]}"
     update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+    # Through env, since sudo resets the environment: the packages ask nothing.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # The Japanese locale that the window tests run in, as on a Japanese desktop.
 if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
     echo "setup: generating the locale ja_JP.UTF-8"
     "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi
+
+# The system's font caches. fontconfig's trigger writes them as the packages are installed, and
+# a font folder changed after it (the index of the X11 bitmap fonts) is left with a cache that
+# no longer matches. Root's programs write that cache afresh on first use; any other user's
+# program scans the folder again each time it starts with a home of its own, as the tests'
+# window managers and sessions do, which takes seconds on a busy machine. A program run with an
+# empty home writes a cache of its own only for such a folder.
+if command -v fc-list >/dev/null; then
+    probe=$(mktemp -d)
+    HOME=$probe XDG_CACHE_HOME=$probe/cache XDG_CONFIG_HOME=$probe/config XDG_DATA_HOME=$probe/data \
+        fc-list >/dev/null 2>&1 || true
+    if compgen -G "$probe/cache/fontconfig/*.cache-*" >/dev/null; then
+        echo "setup: updating the system's font caches"
+        "${sudo[@]}" fc-cache -s
+    fi
+    rm -rf "$probe"
 fi

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Runs the test command on a fresh system of another Debian release, as a newcomer would: builds
-# that release with debootstrap from the mirror this machine's apt uses, clones the checkout's
-# committed HEAD into its /root (mode 700, as on a new system), and runs `bash scripts/test.sh`
-# there as root, which installs everything it needs itself. Removes the system afterwards.
+# that release with debootstrap from the mirror this machine's apt uses, makes a normal user
+# there with adduser (a home of mode 700, its default) and in the sudo group, clones the
+# checkout's committed HEAD into a folder of that home whose path has a space,
+# ~/my work/zirazez, and runs `bash scripts/test.sh` there as that user, which installs
+# everything it needs itself through sudo. Removes the system afterwards. (This machine's own run
+# of .ci/run is root's, so between them CI covers both.)
 #
 #   bash scripts/test-in-chroot.sh [RELEASE]      # RELEASE: a Debian code name, trixie unless given
 #
 # Needs root for debootstrap, the mounts and chroot; uses sudo when not run as root. The
 # packages it downloads are kept in /var/cache/zirazez/RELEASE, so that a second run reads
-# them from there instead of from the mirror; the system itself is new every run.
+# them from there instead of from the mirror; the system itself is new every run. Runs side by
+# side share that cache: each system has an archive of its own, filled from the cache at the
+# start and given back to it at the end, under a lock, so that one run's apt never waits for,
+# or fails on, another's lock.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +42,17 @@ mirror=${mirror:-http://deb.debian.org/debian}
 
 cache=/var/cache/zirazez/$release
 mkdir -p "$cache/debootstrap" "$cache/apt"
+# Held while a run reads or writes the cache. Packages are hard links where the system's folder
+# is on the cache's file system, copies elsewhere.
+lock=$cache.lock
+archive=
+link_packages() { # FROM TO
+    find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -l -t "$2" {} + 2>/dev/null ||
+        find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -t "$2" {} +
+}
+store_packages() {
+    (flock 9 && link_packages "$archive" "$cache/apt") 9>"$lock" || true
+}
 root=$(mktemp -d "/var/tmp/zirazez-$release.XXXXXX")
 # The system's / is this folder: every user of the system must be able to enter it.
 chmod 755 "$root"
@@ -44,6 +61,7 @@ chmod 755 "$root"
 # undone, and the folder is removed only once nothing is mounted below it any more.
 cleanup() {
     local pid
+    [ -n "$archive" ] && store_packages
     for pid in /proc/[0-9]*; do
         [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
     done
@@ -61,7 +79,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 echo "test-in-chroot: Debian $release from $mirror in $root"
-debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$release" "$root" "$mirror" \
+flock "$lock" debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$release" "$root" "$mirror" \
     >"$root.debootstrap.log" 2>&1 || {
     tail -n 20 "$root.debootstrap.log" >&2
     rm -f "$root.debootstrap.log"
@@ -74,8 +92,12 @@ mount -t sysfs sysfs "$root/sys"
 mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 mount -t tmpfs tmpfs "$root/tmp"
-mount --bind "$cache/apt" "$root/var/cache/apt/archives"
+archive=$root/var/cache/apt/archives
+(flock 9 && link_packages "$cache/apt" "$archive") 9>"$lock"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The system shares this machine's name; an installed system lists its own name in /etc/hosts,
+# which sudo looks up.
+printf '127.0.1.1\t%s\n' "$(hostname)" >>"$root/etc/hosts"
 chmod 700 "$root/root"
 
 # Each command runs in the background and is waited for, so that a signal reaches the traps
@@ -86,9 +108,31 @@ in_system() {
         ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} "$@" &
     wait $!
 }
-# What a newcomer has before the README's commands: git to clone with, and sudo.
+# What a newcomer has before the README's commands: git to clone with, sudo, and an account
+# made by adduser in the sudo group. Nobody types sudo's password in CI, so the sudo group
+# needs none here; everything else about the account is adduser's default.
 in_system apt-get update -qq
-in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq git ca-certificates sudo >/dev/null
-git clone -q --no-local --no-hardlinks . "$root/root/zirazez"
-in_system bash -c 'cd /root/zirazez && . /etc/os-release && echo "test-in-chroot: $PRETTY_NAME" &&
-    exec bash scripts/test.sh'
+in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq git ca-certificates sudo adduser \
+    >/dev/null
+user=newcomer
+in_system adduser --quiet --disabled-password --comment "" "$user" 2>/dev/null ||
+    in_system adduser --quiet --disabled-password --gecos "" "$user"
+in_system adduser --quiet "$user" sudo
+echo '%sudo ALL=(ALL:ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/zirazez-ci"
+chmod 440 "$root/etc/sudoers.d/zirazez-ci"
+home=$(chroot "$root" getent passwd "$user" | cut -d: -f6)
+mode=$(stat -c %a "$root$home")
+[ "$mode" = 700 ] || { echo "test-in-chroot: adduser made $home with mode $mode, not 700" >&2; exit 1; }
+checkout="$home/my work/zirazez"
+mkdir -p "$root$home/my work"
+git clone -q --no-local --no-hardlinks . "$root$checkout"
+chroot "$root" chown -R "$user:$user" "$home/my work"
+
+# The user's own environment, as a login gives it: no sbin folders on the PATH.
+in_system runuser -u "$user" -- /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" \
+    SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+    ${ZIRAZEZ_TEST_JOBS:+ZIRAZEZ_TEST_JOBS=$ZIRAZEZ_TEST_JOBS} \
+    ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
+    bash -c 'cd "$1" && . /etc/os-release &&
+        echo "test-in-chroot: $PRETTY_NAME, as $(id -un) in $PWD" && exec bash scripts/test.sh' \
+    bash "$checkout"
