@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace zirazez::runtime {
@@ -58,8 +59,9 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
 class FramePlacement : public QObject
 {
 public:
-    FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge)
+    FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge, std::uint64_t roundTrips)
         : QObject(&window), m_window(window), m_outer(std::move(outer)), m_edge(edge),
+          m_roundTrips(roundTrips),
           m_decision({window.devicePixelRatioF(), window.minimumSize() == window.maximumSize()})
     {
         setObjectName(QLatin1String(PlacementName));
@@ -169,6 +171,8 @@ private:
             break;
         case PlacementStep::Kind::Finish:
         case PlacementStep::Kind::GiveUp:
+            qCDebug(placementLog).noquote()
+                << m_window.objectName() << "round trips" << x11::roundTrips() - m_roundTrips;
             m_done = true;
             m_look.stop();
             m_end.stop();
@@ -194,6 +198,8 @@ private:
     QWidget& m_window;
     OuterPlacement m_outer;
     FrameEdge m_edge;
+    // The X server's replies waited for before the placement began.
+    std::uint64_t m_roundTrips;
     PlacementDecision m_decision;
     QTimer m_look;
     QTimer m_end;
@@ -223,6 +229,7 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, Fr
     const QList<QObject*> earlier =
         window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
     qDeleteAll(earlier);
+    const std::uint64_t roundTrips = x11::roundTrips();
 
     // The frame as it is known, else as the window manager announces it when asked, else
     // the guess.
@@ -232,7 +239,7 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, Fr
         if (!announced.isNull())
             frame = announced;
     }
-    auto* placement = new FramePlacement(window, std::move(outer), edge);
+    auto* placement = new FramePlacement(window, std::move(outer), edge, roundTrips);
     placement->start(frame.value_or(guess));
 }
 

@@ -37,9 +37,13 @@ struct Free
 template <class T>
 using Reply = std::unique_ptr<T, Free>;
 
+// The replies waited for so far (roundTrips()).
+std::uint64_t repliesWaitedFor = 0;
+
 template <class T>
 Reply<T> reply(T* raw)
 {
+    ++repliesWaitedFor;
     return Reply<T>(raw);
 }
 
@@ -81,6 +85,11 @@ bool listedAsSupported(xcb_atom_t wanted)
 bool available()
 {
     return connection() != nullptr;
+}
+
+std::uint64_t roundTrips()
+{
+    return repliesWaitedFor;
 }
 
 void flush()

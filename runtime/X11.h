@@ -31,6 +31,10 @@ using Atom = std::uint32_t;
 // The X server can be asked: the build has xcb and the program runs on Qt's xcb platform.
 bool available();
 
+// How many replies the program has waited for from the X server so far, each a round trip; 0
+// where the server cannot be asked. The placement's trace reports those of each placement.
+std::uint64_t roundTrips();
+
 // Sends the requests made so far to the X server now, rather than when the event loop next
 // waits.
 void flush();

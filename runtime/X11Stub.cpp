@@ -12,6 +12,11 @@ bool available()
     return false;
 }
 
+std::uint64_t roundTrips()
+{
+    return 0;
+}
+
 void flush() {}
 
 Window root()
