@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -101,11 +102,31 @@ std::optional<QMargins> visibleFrame(const QWidget& window);
 // cannot be asked. The watch ends with the window.
 void watchCovering(QWidget& window, std::function<void()> covered);
 
-// Calls `changed` each time the window's frame changes in a way that the X server tells of but
-// Qt does not: the window is put into a frame window, the frame window is moved or resized, or
-// the frame is announced. Nothing happens where the X server cannot be asked. The watch ends
-// with `owner`.
-void watchFrame(QObject& owner, const QWidget& window, std::function<void()> changed);
+// Watches the window's frame for as long as it lives: calls `changed` each time the frame
+// changes in a way that the X server tells of but Qt does not (the window is put into a frame
+// window, the frame window is moved or resized, or the frame is announced), and answers as
+// reportedFrame, visibleFrame and clientRect do from what the server's events have told, asking
+// the server again only for what an event has changed since. Nothing happens, and every answer
+// is "none", where the X server cannot be asked.
+class FrameWatch
+{
+public:
+    FrameWatch(const QWidget& window, std::function<void()> changed);
+    ~FrameWatch();
+    FrameWatch(const FrameWatch&) = delete;
+    FrameWatch& operator=(const FrameWatch&) = delete;
+
+    std::optional<QMargins> reportedFrame();
+    std::optional<QMargins> visibleFrame();
+    QRect clientRect();
+    // The program has asked for a new place or size of the window: the client's and the frame
+    // window's rectangles are read again when next asked for.
+    void forgetGeometry();
+
+private:
+    class Watch;
+    std::unique_ptr<Watch> m_watch;
+};
 
 // Asks the window manager to give the window no task-bar button: sets the window state
 // _NET_WM_STATE_SKIP_TASKBAR. Call it before the window is first mapped; Qt adds its own
@@ -114,16 +135,16 @@ void skipTaskBar(QWidget& window);
 
 // Asks the window manager for the widths of the frame it will put around the window, before
 // the window is first mapped (_NET_REQUEST_FRAME_EXTENTS, where the window manager lists it),
-// without waiting for the answer: announcedFrame reads it. A window manager answers for the
-// window's size hints as they are when it reads the request, a fixed size among them.
+// without waiting for the answer: the window manager answers by setting _NET_FRAME_EXTENTS on
+// the window, which announcedFrame reads. A window manager answers for the window's size hints
+// as they are when it reads the request, a fixed size among them.
 void requestFrameExtents(QWidget& window);
 
-// The widths of the frame that the window manager will put around the window, asked before
-// the window is first mapped; none when there is no window manager or it cannot tell. The
-// window manager answers _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on the
-// window; the answer is awaited until a few milliseconds after the request at most, as a window
-// manager may list the request and never answer it. The request is made here unless
-// requestFrameExtents made it earlier.
-QMargins announcedFrame(QWidget& window);
+// The widths of the frame that the window manager has announced it will put around the window,
+// asked before the window is first mapped; none when it has announced none yet. Nothing is
+// waited for: a window manager may list the request and never answer it (fluxbox). Where
+// there is no announcement yet, the request is made now, and the answer reaches the window's
+// FrameWatch as a change of its frame.
+std::optional<QMargins> announcedFrame(QWidget& window);
 
 } // namespace zirazez::runtime::x11

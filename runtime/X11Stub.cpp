@@ -93,15 +93,37 @@ std::optional<QMargins> visibleFrame(const QWidget&)
 
 void watchCovering(QWidget&, std::function<void()>) {}
 
-void watchFrame(QObject&, const QWidget&, std::function<void()>) {}
+class FrameWatch::Watch
+{};
+
+FrameWatch::FrameWatch(const QWidget&, std::function<void()>) {}
+
+FrameWatch::~FrameWatch() = default;
+
+std::optional<QMargins> FrameWatch::reportedFrame()
+{
+    return std::nullopt;
+}
+
+std::optional<QMargins> FrameWatch::visibleFrame()
+{
+    return std::nullopt;
+}
+
+QRect FrameWatch::clientRect()
+{
+    return {};
+}
+
+void FrameWatch::forgetGeometry() {}
 
 void skipTaskBar(QWidget&) {}
 
 void requestFrameExtents(QWidget&) {}
 
-QMargins announcedFrame(QWidget&)
+std::optional<QMargins> announcedFrame(QWidget&)
 {
-    return {};
+    return std::nullopt;
 }
 
 } // namespace zirazez::runtime::x11
