@@ -13,7 +13,8 @@ namespace zirazez::runtime {
 // the name in the desktop's language only (under a Japanese locale IPA P Gothic is
 // "IPA Pゴシック"), and its own check by another name first runs the name through the font
 // configuration's substitutions, which counts a face the configuration merely puts in the
-// name's place; this asks the plain question, and asks it of the font system more cheaply.
+// name's place; this asks the plain question, and asks it of the font system more cheaply
+// (bench/README.md, "Figures behind the code's comments").
 bool faceInstalled(const QString& family);
 
 // Sends the requests made so far to the window system now, rather than when the event loop
