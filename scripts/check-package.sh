@@ -2,7 +2,8 @@
 # Checks Zirazez as a user gets it: validates the desktop entry and the AppStream metainfo,
 # builds the Debian package, unpacks it into a temporary root and starts the installed program
 # on an X server of its own. The Readme window, opened by the keyboard, must show readme.htm
-# from the installed program folder. Quiet on success; says what failed and exits non-zero.
+# from the installed program folder, and the bell of a rejected formula must leave the bell
+# module unloaded, as on X11 the bell is the X server's. Quiet on success; says what failed and exits non-zero.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
