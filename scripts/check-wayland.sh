@@ -206,6 +206,9 @@ if [ "${1:-}" = --bell ]; then
         rm -rf "$work"
     }
     trap finish EXIT
+    # The sound server is in a session of its own, which a signal to the check's group misses.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     fail_name="the bell under $ZIRAZEZ_COMPOSITOR"
     fail_file=/dev/stdout
     mkdir -p "$work/home" "$work/runtime"
