@@ -87,8 +87,8 @@ void playSoundTheme(const char* name, const char* id)
         if (*name != '\0')
             ca_context_change_props(made, CA_PROP_APPLICATION_NAME, name, nullptr);
         if (*id != '\0')
-            ca_context_change_props(made, CA_PROP_APPLICATION_ID, id,
-                                    CA_PROP_APPLICATION_ICON_NAME, id, nullptr);
+            ca_context_change_props(made, CA_PROP_APPLICATION_ID, id, CA_PROP_APPLICATION_ICON_NAME,
+                                    id, nullptr);
         return made;
     }();
     if (context == nullptr)

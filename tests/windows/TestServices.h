@@ -2,10 +2,10 @@
 #pragma once
 
 // What window tests share: services with the real clipboard and program information, the beep
-// counted instead of sounded (and sounded as well where a test asks), what is announced to assistive technology kept; one run of
-// the program's windows; controls found by their names; keys typed as the window system
-// delivers them. A test program started where it finds no X server says in one line how to
-// run it instead.
+// counted instead of sounded (and sounded as well where a test asks) and what is announced to
+// assistive technology kept; one run of the program's windows; controls found by their names;
+// keys typed as the window system delivers them. A test program started where it finds no X server
+// says in one line how to run it instead.
 
 #include "runtime/Forms.h"
 #include "runtime/Services.h"

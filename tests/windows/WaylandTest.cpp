@@ -5,9 +5,9 @@
 // child of the calculator and, where the compositor takes it, its modal dialog that keeps the
 // activation, the Readme that opens with the guide and closes with the calculator,
 // a formula typed and evaluated, the bell of a formula that cannot be evaluated rung as the
-// program rings it, and not one warning on the way. Where the compositor can be
-// asked what it made of the windows (kwin through its scripting, sway through its IPC) its own
-// view is checked as well.
+// program rings it, and not one warning on the way. Where the compositor can be asked what it
+// made of the windows (kwin through its scripting, sway through its IPC) its own view is
+// checked as well.
 
 #include "runtime/Forms.h"
 #include "tests/windows/TestServices.h"
@@ -396,7 +396,8 @@ private slots:
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         m_session->services.sounded = true;
-        control<QPlainTextEdit>(main, QStringLiteral("TxtInput")).setPlainText(QStringLiteral("1+"));
+        control<QPlainTextEdit>(main, QStringLiteral("TxtInput"))
+            .setPlainText(QStringLiteral("1+"));
         control<QPushButton>(main, QStringLiteral("CmdExec")).click();
         QCOMPARE(control<QLabel>(main, QStringLiteral("LblOutput")).text(),
                  QStringLiteral("Input Error "));
