@@ -2,6 +2,7 @@
 #include "runtime/Services.h"
 
 #include "runtime/Accessibility.h"
+#include "runtime/Bell.h"
 #include "runtime/ProgramInfo.h"
 
 #include <QApplication>
@@ -47,9 +48,9 @@ QString Services::clipboardText() const
     return data->text();
 }
 
-void Services::beep()
+void Services::beep(QWidget& control)
 {
-    QApplication::beep();
+    ringBell(control.window()->windowHandle());
 }
 
 void Services::announce(QWidget& control, const QString& text)
