@@ -473,7 +473,7 @@ void FormMain::CmdExec_Click()
     if (Engine->Execute(runtime::utf16View(text))) {
         setResult(runtime::fromUtf16(TextFromNumber(Engine->Answer())));
     } else {
-        services().beep();
+        services().beep(*this);
         setResult(InputError.toString());
     }
     Engine.reset();
