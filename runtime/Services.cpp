@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Services.h"
 
+#include "desktop/Bell.h"
 #include "runtime/Accessibility.h"
 #include "runtime/ProgramInfo.h"
 
@@ -47,9 +48,9 @@ QString Services::clipboardText() const
     return data->text();
 }
 
-void Services::beep()
+void Services::beep(QWidget& control)
 {
-    QApplication::beep();
+    ringBell(control.window()->windowHandle());
 }
 
 void Services::announce(QWidget& control, const QString& text)

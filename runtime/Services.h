@@ -43,8 +43,9 @@ public:
     // The clipboard's plain text; empty when it holds none.
     QString clipboardText() const;
 
-    // The platform's alert sound.
-    virtual void beep();
+    // The desktop's alert sound, for the control's window, on X11 and on native Wayland
+    // (runtime::ringBell).
+    virtual void beep(QWidget& control);
 
     // Has a screen reader speak the text that the control now shows, or says of it, without
     // the focus moving: a notification of the control's window (runtime::announce).

@@ -2,7 +2,8 @@
 # Checks Zirazez as a user gets it: validates the desktop entry and the AppStream metainfo,
 # builds the Debian package, unpacks it into a temporary root and starts the installed program
 # on an X server of its own. The Readme window, opened by the keyboard, must show readme.htm
-# from the installed program folder. Quiet on success; says what failed and exits non-zero.
+# from the installed program folder, and the bell of a rejected formula must leave the bell
+# module unloaded, as on X11 the bell is the X server's. Quiet on success; says what failed and exits non-zero.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
@@ -85,8 +86,20 @@ for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libstdc++.so.6;
     [ -n "$path" ] || fail "the program is not linked with $library"
     library_packages+=("$(dpkg -S "$(realpath "$path")" | cut -d : -f 1 | head -n 1)")
 done
+# The bell module's libcanberra, which brings the sound theme (libcanberra0 depends on
+# sound-theme-freedesktop), where the build has the module.
+module=build/default/app/modules/zirazez-bell.so
+if [ -e "$module" ]; then
+    path=$(ldd "$module" | awk '$1 == "libcanberra.so.0" { print $3 }')
+    [ -n "$path" ] || fail "the bell module is not linked with libcanberra.so.0"
+    library_packages+=("$(dpkg -S "$(realpath "$path")" | cut -d : -f 1 | head -n 1)")
+fi
 for dep in fonts-ipafont-gothic qt6-translations-l10n "${library_packages[@]}"; do
     grep -qxF "$dep" <<<"$depends_names" || fail "Depends lacks $dep: $depends"
+done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for recommended in qt6-wayland libcanberra-pulse; do
+    grep -qw "$recommended" <<<"$recommends" || fail "Recommends lacks $recommended: $recommends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "section is not utils"
 apt_out=$(apt-get install --simulate -qq "$deb" 2>&1) || {
@@ -111,6 +124,8 @@ usr=$root/usr
 
 [ -x "$usr/lib/zirazez/zirazez" ] || fail "no executable in lib/zirazez"
 [ -f "$usr/lib/zirazez/readme.htm" ] || fail "no readme.htm in lib/zirazez"
+[ ! -e "$module" ] || [ -f "$usr/lib/zirazez/modules/zirazez-bell.so" ] ||
+    fail "no bell module zirazez-bell.so in lib/zirazez/modules"
 [ "$(readlink "$usr/bin/zirazez")" = ../lib/zirazez/zirazez ] ||
     fail "bin/zirazez is not the link ../lib/zirazez/zirazez"
 [ -f "$usr/share/doc/zirazez/copyright" ] || fail "no copyright file"
@@ -149,9 +164,13 @@ xdotool key --delay 100 alt+h s
 readme=$(find_window 20 --onlyvisible --name '^Readme$') || true
 [ -n "$readme" ] || fail "Alt+H S opened no Readme window"
 
+# A formula that cannot be evaluated, which rings the bell: on X11 the X server's.
+timeout 10 xdotool windowfocus --sync "$win" || fail "the calculator window takes no focus back"
+xdotool type --delay 50 '1+'
+xdotool key Return
+
 # Closing the calculator window (Alt+E, then X: Edit, Close) unloads the Readme window as well
 # and ends the program.
-timeout 10 xdotool windowfocus --sync "$win" || fail "the calculator window takes no focus back"
 xdotool key --delay 100 alt+e x
 wait_gone "$program_pid" 20 || fail "the program did not end when its window was closed"
 status=0
@@ -159,7 +178,11 @@ wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
 
-# The trace ends with the program, complete.
+# The trace ends with the program, complete. On X11 the bell is the X server's: the bell module
+# and its libraries are not loaded, at the start nor at the bell.
+if grep -E 'zirazez-bell\.so|libcanberra' "$work/trace" | grep -qE '\) = [0-9]+$'; then
+    fail "the program loaded the bell module on X11: $(grep -E 'zirazez-bell|libcanberra' "$work/trace" | head -n 3)"
+fi
 guide=$usr/lib/zirazez/readme.htm
 grep -F "openat(AT_FDCWD, \"$guide\"," "$work/trace" | grep -qE '\) = [0-9]+$' || {
     grep 'readme' "$work/trace" >&2 || true

@@ -3,8 +3,13 @@
 # all side by side:
 #   - the window test WaylandTest as a native Wayland client under weston, sway, kwin and mutter;
 #   - the program itself under sway and kwin: the compositor knows its windows by the app id
-#     org.zirazez.Zirazez, kwin offers no maximise on the calculator, and the program prints
-#     nothing;
+#     org.zirazez.Zirazez, kwin offers no maximise on the calculator, the start has loaded
+#     neither the bell module nor libcanberra, and the program prints nothing;
+#   - the bell of a formula that cannot be evaluated, under each of the four (WaylandTest's
+#     function bell, as the program rings it): where the compositor offers the
+#     xdg-system-bell-v1 protocol, the compositor receives its ring request (its protocol
+#     traced by --trace) and no sound is played; elsewhere the sound theme's bell plays, as an
+#     event sound, on a PulseAudio server of the check's own with a null sink (its log read);
 #   - the program in a GNOME Wayland session (mutter with Xwayland): it runs through Xwayland,
 #     where mutter frames the calculator with a title bar, offers no maximise on it, and keeps
 #     it where the program centred it; the About window, opened from the Help menu with the
@@ -101,6 +106,14 @@ if [ "${1:-}" = --program ]; then
         wait_for kwin_lists ||
             fail "kwin shows no unmaximisable window Zirazez of $id: $(kwin_windows | tr '\n' ' ')"
         ;;
+    esac
+    case $kind in
+    sway | kwin)
+        # The bell module and libcanberra wait for the first bell: the start loads neither.
+        loaded=$(grep -oE '[^ /]*(zirazez-bell|libcanberra)[^ ]*$' "/proc/$pid/maps" | sort -u |
+            tr '\n' ' ' || true)
+        [ -z "$loaded" ] || fail "the program loaded $loaded as it started"
+        ;;
     gnome)
         # The program's own windows, by the process that set their _NET_WM_PID: mutter 48 draws
         # the frames of X11 windows in a client of its own (mutter-x11-frames), whose frame
@@ -180,6 +193,84 @@ if [ "${1:-}" = --program ]; then
     exit 0
 fi
 
+# The bell, inside the compositor's session that --trace records: WaylandTest's function bell
+# with a PulseAudio server of its own, then what the compositor and the sound server got.
+if [ "${1:-}" = --bell ]; then
+    test=$2
+    module=$(dirname "$test")/modules/zirazez-bell.so
+    log=$ZIRAZEZ_COMPOSITOR_LOG
+    work=$(mktemp -d /tmp/zirazez-bell.XXXXXX)
+    group=
+    finish() {
+        [ -z "$group" ] || stop_group "$group"
+        rm -rf "$work"
+    }
+    trap finish EXIT
+    # The sound server is in a session of its own, which a signal to the check's group misses.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    fail_name="the bell under $ZIRAZEZ_COMPOSITOR"
+    fail_file=/dev/stdout
+    mkdir -p "$work/home" "$work/runtime"
+    chmod 700 "$work/runtime"
+    sound=$work/sound.log
+    : >"$sound"
+    server=0
+    if command -v pulseaudio >/dev/null; then
+        # Its own user's, with nothing but a null sink and the socket the test plays to; -vvvv
+        # logs each stream with its properties.
+        (cd "$work/home" && exec setsid env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+            pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 \
+            --disable-shm=yes --log-target=stderr -vvvv \
+            --load="module-null-sink sink_name=zirazez" \
+            --load="module-native-protocol-unix socket=$work/native auth-anonymous=1") \
+            </dev/null >"$sound" 2>&1 &
+        group=$!
+        wait_for test -S "$work/native" || fail "pulseaudio did not start: $(tail -n 5 "$sound")"
+        server=1
+    fi
+    PULSE_SERVER=unix:$work/native QT_QPA_PLATFORM=wayland timeout 30 "$test" bell \
+        >"$work/test.log" 2>&1 || fail "WaylandTest bell failed: $(cat "$work/test.log")"
+    [ -z "$group" ] || stop_group "$group"
+    group=
+    # The compositor's part, from its trace: the global it offers and the ring it receives
+    # (libwayland 1.23 writes an object as interface#id, earlier ones as interface@id).
+    offered=0 rung=0 played=0
+    grep -q -- '-> wl_registry[@#][0-9]*\.global([0-9]*, "xdg_system_bell_v1", ' "$log" && offered=1
+    ring=$(grep -o 'xdg_system_bell_v1[@#][0-9]*\.ring([^)]*)' "$log" | head -n 1 || true)
+    [ -z "$ring" ] || rung=1
+    # The sound server's part: a stream of the event "bell" in the event role, played.
+    if awk '/Created input [0-9]+ "bell"/ { input = 1; next }
+            input && /^I: .*sink-input\.c:     / { properties = properties $0 "\n"; next }
+            input { input = 0 }
+            END { exit !(properties ~ /event\.id = "bell"/ && properties ~ /media\.role = "event"/) }' \
+        "$sound" && grep -q 'zirazez: state: IDLE -> RUNNING' "$sound"; then
+        played=1
+    fi
+    # The module has the compositor's bell where the build generated the protocol's code.
+    has_system_bell=0
+    grep -qa xdg_system_bell_v1 "$module" 2>/dev/null && has_system_bell=1
+    if [ "$offered" -eq 1 ] && [ "$has_system_bell" -eq 1 ]; then
+        [ "$rung" -eq 1 ] || fail "$ZIRAZEZ_COMPOSITOR offers xdg_system_bell_v1, but received no ring"
+        [ "$played" -eq 0 ] || fail "the compositor's bell was rung, and the sound theme's played as well"
+        echo "observed: $ZIRAZEZ_COMPOSITOR received $ring (xdg-system-bell-v1); no sound played"
+    else
+        [ "$rung" -eq 0 ] || fail "a ring that the compositor did not offer: $ring"
+        if [ "$server" -eq 0 ]; then
+            echo "observed: $ZIRAZEZ_COMPOSITOR offers no xdg_system_bell_v1; the sound theme's bell not checked: pulseaudio is not installed"
+            exit 0
+        fi
+        [ "$played" -eq 1 ] || fail "$ZIRAZEZ_COMPOSITOR offers no xdg_system_bell_v1$(
+            [ "$offered" -eq 0 ] || echo ' to this build'), and the sound server played no bell ($(
+            grep -E 'Created input|event\.id|media\.role' "$sound" | tr -s ' ' | tr '\n' ' ' |
+                grep . || echo 'no stream'))"
+        echo "observed: $ZIRAZEZ_COMPOSITOR offers no xdg_system_bell_v1$(
+            [ "$offered" -eq 0 ] || echo ' to this build'); the sound server played the event \"bell\" ($(
+            sed -n 's/.*media\.filename = "\(.*\)"/\1/p' "$sound" | head -n 1))"
+    fi
+    exit 0
+fi
+
 build=${1:-build/default}
 program=$build/app/zirazez
 test=$build/tests/windows/WaylandTest
@@ -203,6 +294,10 @@ for compositor in weston sway kwin mutter; do
     start "WaylandTest under $compositor" bash scripts/with-wayland.sh --compositor "$compositor" \
         -- env QT_QPA_PLATFORM=wayland "$test"
 done
+for compositor in weston sway kwin mutter; do
+    start "the bell under $compositor" bash scripts/with-wayland.sh --compositor "$compositor" \
+        --trace -- bash "$0" --bell "$test"
+done
 for compositor in sway kwin; do
     start "the program under $compositor" bash scripts/with-wayland.sh --compositor "$compositor" \
         -- bash "$0" --program "$compositor" "$program"
@@ -217,6 +312,7 @@ status=0
 for i in "${!pids[@]}"; do
     if wait "${pids[$i]}"; then
         echo "passed: ${names[$i]}"
+        sed -n 's/^observed: /    /p' "$out/${names[$i]}.log"
     else
         status=1
         echo "FAILED: ${names[$i]}"

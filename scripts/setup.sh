@@ -22,6 +22,7 @@ packages=(
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng at-spi2-core x11-xserver-utils
     libfontconfig-dev libxcb-damage0-dev python3-matplotlib
     libxkbcommon-dev x11-xkb-utils
+    libwayland-dev wayland-protocols libcanberra-dev libcanberra-pulse pulseaudio-utils
 )
 # Installed where the release's archive has them.
 optional=(kwin-style-breeze)
@@ -46,6 +47,11 @@ sudo=()
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
+
+# The PulseAudio server that the Wayland checks play the bell to (scripts/check-wayland.sh),
+# unless the system's sound server is PipeWire's: beside pipewire-pulse, whose user service
+# conflicts with PulseAudio's, it is left out, and the check says that it did not listen.
+installed pipewire-pulse || packages+=(pulseaudio)
 
 # The archive's lists are read once, and only when something is missing.
 updated=

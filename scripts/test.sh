@@ -21,7 +21,7 @@ test_jobs=${ZIRAZEZ_TEST_JOBS:-$(nproc)}
 
 bash scripts/setup.sh
 
-step "plain build without Google Benchmark, muparser, xcb and libxkbcommon, and its window tests"
+step "plain build without Google Benchmark, muparser, xcb, libxkbcommon, libwayland and libcanberra, and its window tests"
 bash scripts/check-plain-build.sh
 
 # The release build's window tests run under the openbox window manager, as on a desktop; the

@@ -3,10 +3,13 @@
 # socket in a temporary folder, runs the command as a client of it, and then stops only the
 # compositor and whatever it started. Exits with the command's status.
 #
-#   bash scripts/with-wayland.sh [--compositor NAME] [--xwayland] [--screen WxH] -- COMMAND [ARG...]
+#   bash scripts/with-wayland.sh [--compositor NAME] [--xwayland] [--trace] [--screen WxH] -- COMMAND [ARG...]
 #
 # --compositor NAME: weston (the default), sway, kwin or mutter.
 # --xwayland: mutter starts Xwayland as well, and DISPLAY names it, as in a GNOME session.
+# --trace: the compositor writes every request it receives and every event it sends into its
+# log (libwayland-server's WAYLAND_DEBUG=server), as "wl_registry@2.bind(...)" and
+# " -> wl_registry@2.global(...)".
 #
 # The command sees WAYLAND_DISPLAY (the socket's full path), XDG_SESSION_TYPE=wayland,
 # XDG_RUNTIME_DIR (a folder of its own), no DISPLAY unless --xwayland gave one, and
@@ -24,12 +27,14 @@ set -euo pipefail
 
 compositor=weston
 xwayland=0
+trace=0
 screen=1280x1024
 while [ $# -gt 0 ]; do
     case $1 in
     --compositor) compositor=$2; shift ;;
     --compositor=*) compositor=${1#--compositor=} ;;
     --xwayland) xwayland=1 ;;
+    --trace) trace=1 ;;
     --screen) screen=$2; shift ;;
     --) shift; break ;;
     *) break ;;
@@ -75,6 +80,7 @@ log=$work/compositor.log
 environment=(HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$home/.config"
     XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" PATH="$PATH"
     NO_AT_BRIDGE=1 GTK_A11Y=none)
+[ "$trace" -eq 0 ] || environment+=(WAYLAND_DEBUG=server)
 ready=(test -S "$runtime/$socket")
 case $compositor in
 weston)

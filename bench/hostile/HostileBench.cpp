@@ -28,7 +28,7 @@ namespace {
 class QuietServices : public zirazez::runtime::Services
 {
 public:
-    void beep() override {}
+    void beep(QWidget&) override {}
 };
 
 struct Case

@@ -2,15 +2,15 @@
 #pragma once
 
 // What window tests share: services with the real clipboard and program information, the beep
-// counted instead of sounded and what is announced to assistive technology kept; one run of
-// the program's windows; controls found by their names; keys typed as the window system
-// delivers them. A test program started where it finds no X server says in one line how to
-// run it instead.
+// counted instead of sounded (and sounded as well where a test asks) and what is announced to
+// assistive technology kept; one run of the program's windows; controls found by their names;
+// keys typed as the window system delivers them. A test program started where it finds no X server
+// says in one line how to run it instead.
 
+#include "runtime/ApplicationBehaviour.h"
 #include "runtime/Forms.h"
 #include "runtime/Services.h"
 #include "runtime/StartMessages.h"
-#include "runtime/Startup.h"
 #include "windows/FormBrowser.h"
 
 #include <QAccessible>
@@ -54,7 +54,12 @@ class TestServices : public zirazez::runtime::Services
 public:
     using Services::Services;
 
-    void beep() override { ++beeps; }
+    void beep(QWidget& control) override
+    {
+        ++beeps;
+        if (sounded)
+            Services::beep(control);
+    }
 
     void announce(QWidget& control, const QString& text) override
     {
@@ -69,6 +74,8 @@ public:
     };
 
     int beeps = 0;
+    // The beep goes to the desktop as well, as the program's does.
+    bool sounded = false;
     std::vector<Announcement> announcements;
 };
 

@@ -4,9 +4,10 @@
 // titles, the fixed windows' sizes and the maximise they do not offer, the About window as a
 // child of the calculator and, where the compositor takes it, its modal dialog that keeps the
 // activation, the Readme that opens with the guide and closes with the calculator,
-// a formula typed and evaluated, and not one warning on the way. Where the compositor can be
-// asked what it made of the windows (kwin through its scripting, sway through its IPC) its own
-// view is checked as well.
+// a formula typed and evaluated, the bell of a formula that cannot be evaluated rung as the
+// program rings it, and not one warning on the way. Where the compositor can be asked what it
+// made of the windows (kwin through its scripting, sway through its IPC) its own view is
+// checked as well.
 
 #include "runtime/Forms.h"
 #include "tests/windows/TestServices.h"
@@ -27,7 +28,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -381,6 +384,25 @@ private slots:
         typeKeys(main, {QStringLiteral("<Alt+M>")});
         QCOMPARE(control<QLabel>(main, QStringLiteral("LblMemory")).text(),
                  QStringLiteral("612.5"));
+    }
+
+    // "＝" on a formula that cannot be evaluated shows "Input Error " and rings the bell as the
+    // program does, through the runtime's bell: the compositor's or the sound theme's.
+    // scripts/check-wayland.sh runs this function alone under each compositor, tracing the
+    // protocol and with a sound server of its own, and checks that the bell reached one of
+    // them; the time waited lets the sound theme's bell play to its end.
+    void bell()
+    {
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        m_session->services.sounded = true;
+        control<QPlainTextEdit>(main, QStringLiteral("TxtInput"))
+            .setPlainText(QStringLiteral("1+"));
+        control<QPushButton>(main, QStringLiteral("CmdExec")).click();
+        QCOMPARE(control<QLabel>(main, QStringLiteral("LblOutput")).text(),
+                 QStringLiteral("Input Error "));
+        QCOMPARE(m_session->services.beeps, 1);
+        QTest::qWait(1000);
     }
 
     // The About window is a modal dialog of the calculator to a compositor that Qt can tell so,
