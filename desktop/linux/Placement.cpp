@@ -194,6 +194,15 @@ private:
         // it knows, which is none before the window manager has framed the window.
         if (m_window.testAttribute(Qt::WA_WState_Created)) {
             m_window.setGeometry(step.client);
+            // Qt sends the window system only what the widget's geometry changes by. The widget
+            // may already hold a size that its native window never got (fluxbox reports a new
+            // place of the window with the size it had, and the widget keeps the size asked
+            // for): then only the move, or nothing, would reach the window manager, and the
+            // request would never be carried out. The native window is asked for the whole
+            // client area then.
+            QWindow* handle = m_window.windowHandle();
+            if (handle != nullptr && handle->geometry() != m_window.geometry())
+                handle->setGeometry(m_window.geometry());
         } else {
             m_window.resize(step.client.size());
             m_window.move(step.outer.topLeft());
