@@ -392,8 +392,6 @@ int printMedianRange()
     return 0;
 }
 
-} // namespace
-
 // The locale the programs run in, as their own start takes it from the environment (LC_ALL,
 // then each category's variable, then LANG): one name, or every category's when they differ.
 // A locale that is not installed leaves a program in C whatever LANG says, so that is shown
@@ -411,6 +409,8 @@ std::string programLocale()
     std::setlocale(LC_ALL, "C");
     return shown;
 }
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
