@@ -3,8 +3,8 @@
 #
 #   . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 #
-# It defines functions only and changes nothing as it is read. The scripts that run part of
-# themselves as another user (check-ime.sh, check-keyboards.sh) copy it beside their copy.
+# It defines functions and a few names only, and changes nothing as it is read. The scripts
+# that run part of themselves as another user (check-ime.sh, check-keyboards.sh) copy it beside their copy.
 
 # The folder of the scripts, for a helper that starts another of them.
 zirazez_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -41,6 +41,77 @@ stop_group() {
         sleep 0.05
     done
     kill -KILL -- "-$group" 2>/dev/null || true
+}
+
+# The window managers that Debian users run on X11: those that scripts/with-x.sh starts, and that
+# the desktop matrix (check-desktops.sh) and the start-up benchmark run under, each beside a
+# bare server ("none").
+# shellcheck disable=SC2034 # used by the scripts that source this file
+window_managers=(openbox xfwm4 metacity mutter kwin_x11 icewm fluxbox twm)
+
+# The arguments of a script that runs a command in surroundings of its own (with-x.sh,
+# with-wayland.sh): its options, then the command, after `--` or from the first word that is
+# none of the options. The script describes each option by a row of words:
+#
+#   OPTION VARIABLE [ALONE [TEST]]
+#
+# The option sets the script's VARIABLE to the word after it (`--screen 800x600`) or after its
+# `=` (`--screen=800x600`). With ALONE it may stand alone and then sets ALONE: a switch
+# (`--trace` sets trace to 1). With TEST as well, the word after it is its value only where
+# `TEST WORD` succeeds (`--wm twm -- ...`, but `--wm -- ...` gives ALONE, and so may `--wm=twm`).
+# The command goes to the array `command`; with none, or an option's value missing, the
+# script ends with status 2.
+#   command_args ROW... -- ARG...
+command_args() {
+    local name rows=() row option variable alone test value found
+    name=$(basename "$0" .sh)
+    while [ "$1" != -- ]; do
+        rows+=("$1")
+        shift
+    done
+    shift
+    while [ $# -gt 0 ]; do
+        if [ "$1" = -- ]; then
+            shift
+            break
+        fi
+        found=0
+        for row in "${rows[@]}"; do
+            read -r option variable alone test <<<"$row"
+            if [ "$1" = "$option" ]; then
+                if [ -z "$alone" ]; then
+                    [ $# -gt 1 ] || { echo "$name: $option needs a value" >&2; exit 2; }
+                    value=$2
+                    shift
+                elif [ -n "$test" ] && [ $# -gt 1 ] && "$test" "$2"; then
+                    value=$2
+                    shift
+                else
+                    value=$alone
+                fi
+            elif [[ "$1" == "$option="* ]] && { [ -z "$alone" ] || [ -n "$test" ]; }; then
+                value=${1#"$option="}
+            else
+                continue
+            fi
+            printf -v "$variable" '%s' "$value"
+            found=1
+            break
+        done
+        [ "$found" -eq 1 ] || break
+        shift
+    done
+    [ $# -gt 0 ] || { echo "$name: no command given" >&2; exit 2; }
+    # shellcheck disable=SC2034 # for the script that calls it
+    command=("$@")
+}
+
+# Ends the script with status 2 unless the program is installed.
+require_installed() {
+    command -v "$1" >/dev/null || {
+        echo "$(basename "$0" .sh): $1 is not installed (bash scripts/setup.sh installs it)" >&2
+        exit 2
+    }
 }
 
 # Ends the script with status 2 unless each of the programs is built.
