@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Fonts.h"
 
-#include "runtime/X11.h"
+#include "desktop/Desktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QByteArray>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -15,8 +14,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -24,32 +21,6 @@
 namespace zirazez::runtime {
 
 namespace {
-
-// Whether a face is installed under this name, in any of its languages. Qt lists a face by the
-// name in the desktop's language only (under a Japanese locale IPA P Gothic is "IPA Pゴシック"),
-// and its own check by another name first runs the name through the font configuration's
-// substitutions, which counts a face the configuration merely puts in the name's place. The font
-// system's list of the faces that bear the name asks the plain question, and with a few hundred
-// fonts installed costs a ninth as much.
-bool installedUnderName(const QString& family)
-{
-    const QByteArray name = family.toUtf8();
-    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, name.constData(),
-                                        static_cast<const char*>(nullptr));
-    FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, static_cast<const char*>(nullptr));
-    bool found = false;
-    if (pattern != nullptr && properties != nullptr) {
-        FcFontSet* faces = FcFontList(nullptr, pattern, properties);
-        found = faces != nullptr && faces->nfont > 0;
-        if (faces != nullptr)
-            FcFontSetDestroy(faces);
-    }
-    if (properties != nullptr)
-        FcObjectSetDestroy(properties);
-    if (pattern != nullptr)
-        FcPatternDestroy(pattern);
-    return found;
-}
 
 // The first of the gothic faces, in the order of preference, that the system has. A font
 // that names more than one family makes Qt ask the system at once for the fallbacks of each
@@ -64,7 +35,7 @@ const QStringList& gothicFamilies()
             QStringLiteral("IPAPGothic"),       QStringLiteral("IPAexGothic"),
             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
         for (const QString& family : preferred) {
-            if (installedUnderName(family))
+            if (faceInstalled(family))
                 return QStringList{family};
         }
         return preferred + QStringList{QStringLiteral("Sans Serif")};
@@ -111,7 +82,7 @@ void loadCaptionFonts(QWidget& window)
         const QWindow* handle = window.windowHandle();
         if (handle != nullptr && handle->isExposed())
             return;
-        x11::flush();
+        sendRequests();
         // One text for each font, all the captions drawn in it: measuring a text loads its
         // font and looks up its characters in it (the glyphs themselves are drawn in the paint).
         std::vector<std::pair<QFont, QString>> texts;

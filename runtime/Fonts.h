@@ -34,7 +34,7 @@ void followDesktopFont();
 // its control's font, once the window has been first shown and before the program reads what
 // the window system says of it, unless the window is exposed by then; its first paint then
 // finds them loaded. Each size of a face costs the font system a look through every installed
-// font (about 2.5 ms here), and the calculator draws in five. While a window manager frames a
+// font, and the calculator draws in five (bench/README.md, "The captions' fonts"). While a window manager frames a
 // new window it holds the X server to itself, and the program's requests wait for it: the
 // fonts are loaded in that time rather than in the paint after it. The request to map the
 // window is sent to the server first.

@@ -75,7 +75,7 @@ public:
     bool filterEvent(QWidget& widget, QEvent& event);
 
     // Has the watcher see each event for a widget of this window before the window's own
-    // keys do, whether or not the window is enabled (runtime/Compose.h follows the keys typed
+    // keys do, whether or not the window is enabled (runtime/Composer.h follows the keys typed
     // into a text box this way). Watchers see the events in the order they were added; one
     // that is destroyed is dropped.
     void watchEvents(EventWatcher& watcher);

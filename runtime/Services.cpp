@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/Services.h"
 
+#include "desktop/Bell.h"
 #include "runtime/Accessibility.h"
-#include "runtime/Bell.h"
 #include "runtime/ProgramInfo.h"
 
 #include <QApplication>

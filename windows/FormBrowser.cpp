@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "windows/FormBrowser.h"
 
+#include "desktop/Placement.h"
+#include "desktop/TaskBar.h"
 #include "runtime/Fonts.h"
-#include "runtime/Placement.h"
 #include "runtime/Services.h"
-#include "runtime/TaskBar.h"
 #include "runtime/Twips.h"
 #include "windows/FormMain.h"
 

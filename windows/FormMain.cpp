@@ -2,13 +2,13 @@
 #include "windows/FormMain.h"
 
 #include "conversions/Conversions.h"
+#include "desktop/Placement.h"
 #include "engine/Morvane.h"
 #include "runtime/Accessibility.h"
 #include "runtime/Captions.h"
-#include "runtime/Compose.h"
+#include "runtime/Composer.h"
 #include "runtime/Controls.h"
 #include "runtime/Fonts.h"
-#include "runtime/Placement.h"
 #include "runtime/Services.h"
 #include "runtime/Text.h"
 #include "runtime/Twips.h"
@@ -77,7 +77,7 @@ constexpr QStringView MemoryNotice = u"メモリー";
 // Japanese one in its hiragana mode would turn `1+2` into the full-width `１＋２`, which the
 // formula does not accept and which looks almost the same), and an access key typed with
 // the input method on acts at once. Pasted text still goes in as it was copied. Dead keys and
-// Compose sequences still compose, as in every text box of the desktop (runtime/Compose.h):
+// Compose sequences still compose, as in every text box of the desktop (runtime/Composer.h):
 // a German `^` and Space give `^`.
 //
 // The keypad's decimal key types the formula's decimal point, ".", whatever the layout gives

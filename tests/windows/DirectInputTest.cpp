@@ -4,8 +4,8 @@
 // pasted into it stays exactly as it was copied. (scripts/check-ime.sh types through fcitx5 and
 // ibus with Mozc on a real X server; this test asks the box what an input method asks it.)
 
+#include "desktop/Compose.h"
 #include "runtime/Captions.h"
-#include "runtime/Compose.h"
 #include "runtime/Forms.h"
 #include "tests/windows/TestServices.h"
 #include "windows/FormMain.h"

@@ -7,11 +7,11 @@
 
 #include "windows/FormBrowser.h"
 
+#include "desktop/Placement.h"
 #include "runtime/Forms.h"
-#include "runtime/Placement.h"
+#include "tests/desktop/linux/X11Window.h"
 #include "tests/windows/TestServices.h"
 #include "tests/windows/WindowWaits.h"
-#include "tests/windows/X11Window.h"
 #include "windows/FormMain.h"
 #include "windows/FormVersion.h"
 

@@ -6,12 +6,12 @@
 
 #include "windows/FormVersion.h"
 
+#include "desktop/Placement.h"
 #include "runtime/Captions.h"
 #include "runtime/Forms.h"
-#include "runtime/Placement.h"
 #include "runtime/Twips.h"
+#include "tests/desktop/linux/X11Window.h"
 #include "tests/windows/TestServices.h"
-#include "tests/windows/X11Window.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormMain.h"
 

@@ -7,10 +7,10 @@
 // keys typed as the window system delivers them. A test program started where it finds no X server
 // says in one line how to run it instead.
 
+#include "runtime/ApplicationBehaviour.h"
 #include "runtime/Forms.h"
 #include "runtime/Services.h"
 #include "runtime/StartMessages.h"
-#include "runtime/Startup.h"
 #include "windows/FormBrowser.h"
 
 #include <QAccessible>

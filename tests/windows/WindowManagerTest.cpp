@@ -9,11 +9,11 @@
 // window manager can satisfy are skipped, saying so, on a server without one. The test command
 // runs it under several window managers (scripts/check-desktops.sh).
 
+#include "desktop/Placement.h"
 #include "runtime/Forms.h"
-#include "runtime/Placement.h"
+#include "tests/desktop/linux/X11Window.h"
 #include "tests/windows/TestServices.h"
 #include "tests/windows/WindowWaits.h"
-#include "tests/windows/X11Window.h"
 #include "windows/FormBrowser.h"
 #include "windows/FormMain.h"
 #include "windows/FormVersion.h"

@@ -5,8 +5,8 @@
 // manager, until its frame stands, both on the X server and as the program knows it. A window
 // test that reads or places a window's frame waits with these first.
 
-#include "runtime/Placement.h"
-#include "tests/windows/X11Window.h"
+#include "desktop/Placement.h"
+#include "tests/desktop/linux/X11Window.h"
 
 #include <QTest>
 #include <QWidget>

@@ -9,10 +9,10 @@
 // xdg-system-bell-v1 protocol, where the compositor offers it (it sounds or shows the bell as
 // the desktop is set), and elsewhere the sound theme's bell, played through libcanberra on the
 // desktop's sound server as an event sound. Both are in a module of their own (the bell
-// module, BellModule.h), loaded from the folder modules/ in the program's folder at the first
-// bell on native Wayland, so that the start loads neither libwayland-client nor libcanberra. A
-// build without either library (ZIRAZEZ_WAYLAND, ZIRAZEZ_CANBERRA) leaves that part out, and a
-// build without both has no module: on native Wayland it is silent, as Qt is.
+// module, desktop/linux/BellModule.h), loaded from the folder modules/ in the program's folder
+// at the first bell on native Wayland, so that the start loads neither libwayland-client nor
+// libcanberra. A build without either library (ZIRAZEZ_WAYLAND, ZIRAZEZ_CANBERRA) leaves that
+// part out, and a build without both has no module: on native Wayland it is silent, as Qt is.
 
 class QWindow;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/TaskBar.h"
+#include "desktop/TaskBar.h"
 
-#include "runtime/X11.h"
+#include "desktop/linux/X11.h"
 
 namespace zirazez::runtime {
 

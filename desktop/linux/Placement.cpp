@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Placement.h"
+#include "desktop/Placement.h"
 
-#include "runtime/PlacementDecision.h"
-#include "runtime/X11.h"
+#include "desktop/linux/PlacementDecision.h"
+#include "desktop/linux/X11.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/InCharge.h"
+#include "desktop/InCharge.h"
 
-#include "runtime/X11.h"
+#include "desktop/linux/X11.h"
 
 #include <QEvent>
 #include <QList>

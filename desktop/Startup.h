@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The choices the program makes about the platform as it starts, in the order the start makes
-// them.
+// The platform's part of the program's start: the choices about the platform, and the start of
+// the platform's libraries, made before the application object exists and while it is made.
+// The start-up object (app/Start.h) makes them in their place among the other steps.
 //
-// Before the application object exists: the window system, chosen for the desktop (GNOME's
-// Wayland session runs the program through Xwayland) unless the user chose one, and passed to
-// Qt as an argument; and the start of fontconfig on a thread of its own. Once the application
-// object stands: the connection to the session bus on another thread, and the application-wide
-// behaviour the windows rely on (menus that open at once). Before the first window is made, the
-// fonts are ready. The windows' tests make the same application-wide choices through
-// setApplicationBehaviour().
+// On the Linux desktop: the window system, chosen for the desktop (GNOME's Wayland session runs
+// the program through Xwayland) unless the user chose one, and passed to Qt as an argument; the
+// start of fontconfig on a thread of its own, before the application object; and the connection
+// to the session bus on another thread, once the application object stands.
 
 #include <thread>
 #include <vector>
@@ -25,7 +23,7 @@ class StartArguments
 {
 public:
     StartArguments(int argc, char* argv[]);
-    // The list points into the object itself.
+    // Qt keeps a reference to the count and the list for the whole run.
     StartArguments(const StartArguments&) = delete;
     StartArguments& operator=(const StartArguments&) = delete;
 
@@ -35,8 +33,6 @@ public:
 private:
     bool userChosePlatform() const;
 
-    char m_platformOption[10] = "-platform";
-    char m_gnomePlatforms[12] = "xcb;wayland";
     std::vector<char*> m_arguments;
     int m_count = 0;
 };
@@ -68,8 +64,5 @@ private:
     std::thread m_fontconfig;
     std::thread m_sessionBus;
 };
-
-// The application-wide behaviour the windows rely on, set once the application object stands.
-void setApplicationBehaviour();
 
 } // namespace zirazez::runtime

@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Dead keys and Compose (Multi_key) sequences for a control that takes no input method.
+// The desktop's compose tables: dead keys and Compose (Multi_key) sequences, over keysyms.
 //
 // Qt composes these keys in its compose input context, which works only in a control that
-// takes input-method text; a control that refuses input methods would get the dead key's
-// empty press and then the next key as typed (a German `^` and Space give a bare space). The
-// composer gives such a control the same keys as any text box of the desktop: it reads the
+// takes input-method text. ComposeTable gives the composer of a control that refuses input
+// methods (runtime/Composer.h) the same sequences as any text box of the desktop: it reads the
 // desktop's own compose tables through libxkbcommon (the user's XCompose file, else the
-// locale's Compose file, as the locale variables name it), follows each key typed into the
-// control by its keysym, which the X11 and Wayland platforms of Qt both report as the key
-// event's native virtual key, holds back the keys of a sequence and types the text it
-// composes. A sequence that a command interrupts (Enter, an access key, a click, the focus
-// leaving the control) is dropped.
-//
-// ComposeTable is the decision alone, over keysyms, with no events; the driver is
-// composeKeysIn(). In a build without libxkbcommon neither composes anything.
+// locale's Compose file, as the locale variables name it) and says, key by key, which keys a
+// sequence holds back and what text it composes. It is the decision alone, over keysyms, with
+// no events. The Linux desktop's home builds it on libxkbcommon; in a build without
+// libxkbcommon it composes nothing.
 
 #include <QByteArrayView>
 #include <QString>
@@ -24,11 +19,7 @@
 #include <cstdint>
 #include <memory>
 
-class QWidget;
-
 namespace zirazez::runtime {
-
-class Form;
 
 // Whether the build has libxkbcommon, and so composes at all.
 bool builtWithXkbcommon();
@@ -77,14 +68,5 @@ public:
 private:
     std::unique_ptr<State> m_state;
 };
-
-// Composes the keys typed into the widget, a control of the window, with the desktop's compose
-// table, read when the first key arrives. Does nothing in a build without libxkbcommon, or
-// when there is no table.
-//
-// The window hands the composer its events before it looks at a key itself
-// (Form::watchEvents), so that Enter or an access key typed in the middle of a sequence, which
-// the window takes as a command, ends the sequence as well.
-void composeKeysIn(Form& window, QWidget& widget);
 
 } // namespace zirazez::runtime

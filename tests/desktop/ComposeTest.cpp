@@ -3,7 +3,7 @@
 // ends it. The table is a small one in the Compose file format; the keysyms are X11's
 // (keysymdef.h).
 
-#include "runtime/Compose.h"
+#include "desktop/Compose.h"
 
 #include <QTest>
 

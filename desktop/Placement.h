@@ -13,6 +13,8 @@
 // for a wider grip to resize by; the whole frame window, those borders included, serves only
 // where it keeps one window's invisible borders off another window.
 
+#include "desktop/FrameSize.h"
+
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -32,12 +34,6 @@ enum class FrameEdge {
     // included.
     FrameWindow,
 };
-
-// The size that a frame of these widths adds to a window's client area.
-inline QSize frameSize(const QMargins& frame)
-{
-    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
-}
 
 // The widths of the window's frame out to the edge, as far as the window manager has
 // reported them: none before it has framed the window or announced its frame, and none for a

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The X11 unit of a build without xcb: nothing is asked of the X server, every request does
 // nothing and every query answers "none".
-#include "runtime/X11.h"
+#include "desktop/linux/X11.h"
 
 #include <QWidget>
 

@@ -9,7 +9,7 @@
 // the program does not run on X11 (another platform, or no X server), and in a build without
 // xcb (ZIRAZEZ_HAVE_XCB is 0, when CMake builds X11Stub.cpp in place of X11.cpp), every
 // request here does nothing and every query answers "none": an empty list, a null rectangle,
-// no frame. What only the window tests read of the server is theirs (tests/windows/X11Window.h).
+// no frame. What only the window tests read of the server is theirs (tests/desktop/linux/X11Window.h).
 
 #include <QMargins>
 #include <QRect>

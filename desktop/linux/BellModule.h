@@ -2,7 +2,7 @@
 #pragma once
 
 // The bell module, modules/zirazez-bell.so beside the program: the bell on native Wayland
-// (runtime/Bell.h), in a library of its own that the program loads at its first bell there. It
+// (desktop/Bell.h), in a library of its own that the program loads at its first bell there. It
 // holds the compositor's bell (xdg-system-bell-v1 through libwayland-client) and the sound theme's
 // bell (libcanberra), as the build found their libraries. Its one function is found by name.
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/windows/X11Window.h"
+#include "tests/desktop/linux/X11Window.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the window tests read of the X server, in a build without xcb: nothing.
-#include "tests/windows/X11Window.h"
+#include "tests/desktop/linux/X11Window.h"
 
 namespace x11 {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Startup.h"
+#include "desktop/Startup.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QList>
+#include <QtGlobal>
 
 #include <fontconfig/fontconfig.h>
 
@@ -27,14 +27,19 @@ bool isGnomeWaylandWithXwayland()
            !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
+// The arguments that choose the window systems for GNOME's Wayland session. Qt keeps pointers
+// to its arguments for the whole run.
+char platformOption[] = "-platform";
+char gnomePlatforms[] = "xcb;wayland";
+
 } // namespace
 
 StartArguments::StartArguments(int argc, char* argv[]) : m_arguments(argv, argv + argc)
 {
     if (!userChosePlatform() && isGnomeWaylandWithXwayland()) {
         // Qt tries the window systems in turn: Wayland should Xwayland fail to connect.
-        m_arguments.push_back(m_platformOption);
-        m_arguments.push_back(m_gnomePlatforms);
+        m_arguments.push_back(platformOption);
+        m_arguments.push_back(gnomePlatforms);
     }
     m_count = static_cast<int>(m_arguments.size());
     m_arguments.push_back(nullptr);
@@ -69,15 +74,6 @@ void StartThreads::applicationStarted()
 void StartThreads::waitForFonts()
 {
     m_fontconfig.join();
-}
-
-void setApplicationBehaviour()
-{
-    // A menu that rolls or fades open takes no keys until it is fully shown, and the keys
-    // typed meanwhile would go to the window behind it: menus open at once, so that a menu's
-    // access key and the item's letter typed right after it choose the item.
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
 }
 
 } // namespace zirazez::runtime

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/X11.h"
+#include "desktop/linux/X11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

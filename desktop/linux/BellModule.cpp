@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The bell module (BellModule.h): the compositor's bell where the compositor offers it, else the
 // sound theme's. Only the program's main thread calls it, as Services::beep runs there.
-#include "runtime/BellModule.h"
+#include "desktop/linux/BellModule.h"
 
 #if ZIRAZEZ_HAVE_SYSTEM_BELL
 #include "xdg-system-bell-v1-client-protocol.h"

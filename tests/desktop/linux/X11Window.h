@@ -9,7 +9,7 @@
 // what the window manager sees rather than what Qt believes. In a build without xcb, and off
 // Qt's xcb platform, x11::available() is false and nothing can be read.
 
-#include "runtime/X11.h"
+#include "desktop/linux/X11.h"
 
 #include <QMargins>
 #include <QRect>

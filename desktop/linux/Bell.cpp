@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Bell.h"
+#include "desktop/Bell.h"
 
-#include "runtime/BellModule.h"
+#include "desktop/linux/BellModule.h"
 
 #include <QApplication>
 #include <QLibrary>

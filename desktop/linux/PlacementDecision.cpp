@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/PlacementDecision.h"
+#include "desktop/linux/PlacementDecision.h"
 
-#include "runtime/Placement.h"
+#include "desktop/FrameSize.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/Transient.h"
+#include "desktop/Transient.h"
 
 #include <QGuiApplication>
 #include <QWidget>

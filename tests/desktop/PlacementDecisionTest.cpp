@@ -9,7 +9,7 @@
 // and shrunk by the frame's size (outer {498, 326, 283, 371} for {1, 22, 1, 1}: client {499,
 // 348, 281, 348}).
 
-#include "runtime/PlacementDecision.h"
+#include "desktop/linux/PlacementDecision.h"
 
 #include <QTest>
 
