@@ -21,13 +21,14 @@
 # the median ratio run by run over every window manager's runs together, with its range; and
 # each run's full output below.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 cd "$(dirname "$0")/../.."
 
 runs=${1:-21}
 build=${2:-build/default}
 shift 2 2>/dev/null || shift $#
 wms=("$@")
-[ ${#wms[@]} -gt 0 ] || wms=(none openbox xfwm4 metacity mutter kwin_x11 icewm fluxbox twm)
+[ ${#wms[@]} -gt 0 ] || wms=(none "${window_managers[@]}")
 floor=$build/bench/startup/startup_floor
 program=$build/app/zirazez
 watch=$build/bench/startup/startup_watch
