@@ -38,7 +38,8 @@ logged() {
 units() {
     local gtest_build=build/windows-gtest gtest=$PWD/build/windows-gtest/install
     local build=build/windows-units
-    command -v wine >/dev/null || fail "wine is not installed (bash scripts/setup.sh)"
+    require_installed wine
+    require_installed x86_64-w64-mingw32-g++-posix
 
     # GoogleTest's sources are those of the Linux package, so a new package rebuilds them.
     if [ ! -e "$gtest/lib/cmake/GTest/GTestConfig.cmake" ] ||
