@@ -312,6 +312,20 @@ constexpr bool IsOperator(Kind kind)
     return kind >= Kind::Add && kind <= Kind::Power;
 }
 
+// a^b as the C library's pow gives it. glibc's is within an ulp and nearly always the double
+// nearest; mingw-w64's is off by several ulps for a quarter of the pairs (10^308 comes out as
+// 1.0000000000000006e308), so there the power is taken in the x87's long double, whose 11 more
+// bits of mantissa leave the rounding to double nearly always right (all but 3 powers of ten up
+// to 10^308). An overflow of double still rounds to an infinity.
+double Power(double a, double b)
+{
+#if defined(__MINGW32__)
+    return static_cast<double>(std::pow(static_cast<long double>(a), static_cast<long double>(b)));
+#else
+    return std::pow(a, b);
+#endif
+}
+
 } // namespace
 
 // A number passes through the stack, where the next token pops it at once to the postfix
@@ -396,7 +410,7 @@ bool Morvane::Pass::Apply(Kind op)
         result = a / b;
         break;
     default: // Kind::Power
-        result = std::pow(a, b);
+        result = Power(a, b);
         break;
     }
     // Division by zero (0/0 too), overflow and a power with no finite real result all leave an

@@ -8,12 +8,13 @@
 #
 #   bash scripts/check-desktops.sh [BUILD_DIR] [WM...]   (defaults: build/default, all)
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
 
 build=${1:-build/default}
 shift || true
 wms=("$@")
-[ ${#wms[@]} -gt 0 ] || wms=(openbox xfwm4 metacity mutter kwin_x11 icewm fluxbox twm none)
+[ ${#wms[@]} -gt 0 ] || wms=("${window_managers[@]}" none)
 [ -d "$build" ] || { echo "check-desktops: $build is not built" >&2; exit 1; }
 
 logs=$(mktemp -d /tmp/zirazez-desktops.XXXXXX)

@@ -24,14 +24,7 @@ if [ "${1:-}" = --session ]; then
     im=$2
     program=$3
     probe=$4
-    log=$HOME/log
-    # What the session finds goes to a file of its own, as the daemons of the D-Bus session
-    # write to the session's output.
-    verdict=$HOME/verdict
-    fail_name="check-ime ($im)"
-    fail_file=$verdict
-    fail_details() { session_logs "$log"; }
-    mkdir -p "$log"
+    session_prologue "check-ime ($im)"
     case $im in
     fcitx5)
         # Mozc as the input method of the only group, active in every new window, as a
@@ -119,34 +112,15 @@ done
 require_built "$program" "$probe"
 program=$(realpath "$program")
 probe=$(realpath "$probe")
-script=$(realpath "$0")
 
 run_one() {
-    local im=$1 work
+    local im=$1 work status=0
     work=$(mktemp -d /tmp/zirazez-ime.XXXXXX)
-    local -a session_as
-    local session_user
-    session_folders "$work"
-    # The session's user may be unable to read the checkout (root's home, or a home of mode
-    # 700): it runs copies of the script, its helpers and the programs, with the program's
-    # guide beside it.
-    mkdir "$work/bin"
-    install -m 755 "$script" "$work/bin/check-ime.sh"
-    install -m 644 "$zirazez_scripts/lib.sh" "$work/bin/lib.sh"
-    install -m 755 "$probe" "$work/bin/ImeProbe"
-    install -m 755 "$program" "$work/bin/zirazez"
-    [ ! -f "$(dirname "$program")/readme.htm" ] ||
-        install -m 644 "$(dirname "$program")/readme.htm" "$work/bin/readme.htm"
-    chmod 755 "$work/bin"
-    local status=0
-    run_session "$work" 60 "$work/bin/check-ime.sh" "$im" "$work/bin/zirazez" \
-        "$work/bin/ImeProbe" || status=$?
+    session_prepare "$work" "$program" "$probe"
+    run_session "$work" 60 "$im" "$work/bin/zirazez" "$work/bin/ImeProbe" || status=$?
     cat "$work/home/verdict" 2>/dev/null ||
         echo "check-ime ($im): the session ended with status $status before it could tell"
-    if [ "$status" -ne 0 ]; then
-        echo "--- the session's messages:"
-        tail -n 20 "$work/session.log" 2>/dev/null || true
-    fi
+    [ "$status" -eq 0 ] || session_messages "$work"
     end_session "$work"
     return "$status"
 }

@@ -84,12 +84,7 @@ if [ "${1:-}" = --session ]; then
     im=$3
     program=$4
     probe=$5
-    log=$HOME/log
-    verdict=$HOME/verdict
-    mkdir -p "$log"
-    fail_name="check-keyboards ($layout, $im)"
-    fail_file=$verdict
-    fail_details() { session_logs "$log"; }
+    session_prologue "check-keyboards ($layout, $im)"
 
     # The session's own Compose sequence, beside the locale's table.
     printf '%s\n' 'include "%L"' '<Multi_key> <s> <q> : "^2"' >"$HOME/.XCompose"
@@ -226,32 +221,21 @@ done
 require_built "$program" "$probe"
 program=$(realpath "$program")
 probe=$(realpath "$probe")
-script=$(realpath "$0")
 results=$(mktemp -d /tmp/zirazez-keyboards.XXXXXX)
 trap 'rm -rf "$results"' EXIT
 
 # One layout under one input-method setting, on an X server of its own; its rows go to
 # $results/<im>-<layout>.
 run_one() {
-    local layout=$1 im=$2 work
+    local layout=$1 im=$2 work status=0
     work=$(mktemp -d /tmp/zirazez-keys.XXXXXX)
-    local -a session_as
-    local session_user
-    session_folders "$work"
-    # The programs, this script and its helpers are copied where the unprivileged user can
-    # reach them (a checkout in root's home is closed to it).
-    install -m 755 "$program" "$work/zirazez"
-    install -m 755 "$probe" "$work/KeyProbe"
-    install -m 755 "$script" "$work/check-keyboards.sh"
-    install -m 644 "$zirazez_scripts/lib.sh" "$work/lib.sh"
-    local status=0
-    run_session "$work" 120 "$work/check-keyboards.sh" "$layout" "$im" "$work/zirazez" \
-        "$work/KeyProbe" || status=$?
+    session_prepare "$work" "$program" "$probe"
+    run_session "$work" 120 "$layout" "$im" "$work/bin/zirazez" "$work/bin/KeyProbe" ||
+        status=$?
     if [ "$status" -ne 0 ]; then
         cat "$work/home/verdict" 2>/dev/null ||
             echo "check-keyboards ($layout, $im): the session ended with status $status"
-        echo "--- the session's messages:"
-        tail -n 20 "$work/session.log" 2>/dev/null || true
+        session_messages "$work"
     fi
     cp "$work/home/rows" "$results/$im-$layout" 2>/dev/null || true
     end_session "$work"

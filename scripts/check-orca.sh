@@ -180,20 +180,18 @@ if [ "${1:-}" = --on-x ]; then
     status=0
     for locale in "$@"; do
         work=$(mktemp -d /tmp/zirazez-orca.XXXXXX)
-        chmod 755 "$work"
-        mkdir -p "$work/home/.config" "$work/run" "$work/out"
+        session_folders "$work"
+        mkdir -p "$work/home/.config" "$work/out"
         # The program and this script are copied where the unprivileged user can reach them.
         install -m 755 "$program" "$work/zirazez"
-        install -m 755 scripts/check-orca.sh "$work/check-orca.sh"
-        install -m 644 scripts/lib.sh "$work/lib.sh"
+        copy_scripts "$work"
         cp -r /etc/speech-dispatcher "$work/home/.config/speech-dispatcher"
         # Speech goes to a file: without a sound device speech-dispatcher cannot speak, and
         # Orca waits for it.
         echo 'AudioOutputMethod "alsa"' >>"$work/home/.config/speech-dispatcher/speechd.conf"
         printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' \
             "$work/out/speech.raw" >"$work/home/.asoundrc"
-        chown -R "$nobody:$nobody" "$work/home" "$work/run" "$work/out"
-        chmod 700 "$work/run"
+        chown -R "$session_user:$session_user" "$work/home" "$work/out"
 
         # The accessibility bus announces itself on the root window too: the one of an earlier
         # session, gone with it, must not be found.
@@ -201,9 +199,9 @@ if [ "${1:-}" = --on-x ]; then
         started=$SECONDS
         result=0
         # A session of its own, so that every process it leaves behind is found and ended.
-        setsid --wait setpriv --reuid=$nobody --regid=$nobody --clear-groups \
+        setsid --wait "${session_as[@]}" \
             env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home" \
-            XDG_RUNTIME_DIR="$work/run" LANG="$locale" LC_ALL="$locale" \
+            XDG_RUNTIME_DIR="$work/runtime" LANG="$locale" LC_ALL="$locale" \
             timeout 90 dbus-run-session -- bash "$work/check-orca.sh" --session \
             "$work/out" "$work/zirazez" >"$work/out/session.log" 2>&1 &
         session=$!
@@ -212,13 +210,7 @@ if [ "${1:-}" = --on-x ]; then
         # a session of their own (Orca among them), which still have the session's home.
         left() {
             ps -o pid= -s "$session" 2>/dev/null || true
-            local pid
-            for pid in $(ps -u "$nobody" -o pid= 2>/dev/null); do
-                if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
-                    grep -qxF "HOME=$work/home"; then
-                    echo "$pid"
-                fi
-            done
+            session_processes "$session_user" "$work/home"
         }
         # Orca refuses to start while an Orca of the same user is there, even one that is
         # still exiting: the next session starts once every process of this one is gone,

@@ -35,26 +35,19 @@ if grep -q 'CMake Warning' "$work/configure.log"; then
     cat "$work/configure.log" >&2
     fail "the plain configure warns"
 fi
-[ "$(grep -c '^-- Benchmarks skipped:' "$work/configure.log")" -eq 1 ] || {
-    cat "$work/configure.log" >&2
-    fail "the plain configure does not say once that the benchmarks are skipped"
+# What the configure must say once each: that it leaves out the parts whose libraries it does
+# not find.
+says_once() {
+    [ "$(grep -c "^-- $1" "$work/configure.log")" -eq 1 ] || {
+        cat "$work/configure.log" >&2
+        fail "the plain configure does not say once that $2"
+    }
 }
-[ "$(grep -c '^-- xcb not found' "$work/configure.log")" -eq 1 ] || {
-    cat "$work/configure.log" >&2
-    fail "the plain configure does not say once that it leaves out the X11-only states"
-}
-[ "$(grep -c '^-- xkbcommon not found' "$work/configure.log")" -eq 1 ] || {
-    cat "$work/configure.log" >&2
-    fail "the plain configure does not say once that it leaves out dead keys and Compose"
-}
-[ "$(grep -c '^-- wayland-client not found' "$work/configure.log")" -eq 1 ] || {
-    cat "$work/configure.log" >&2
-    fail "the plain configure does not say once that it leaves out the compositor's bell"
-}
-[ "$(grep -c '^-- libcanberra not found' "$work/configure.log")" -eq 1 ] || {
-    cat "$work/configure.log" >&2
-    fail "the plain configure does not say once that it leaves out the sound theme's bell"
-}
+says_once 'Benchmarks skipped:' "the benchmarks are skipped"
+says_once 'xcb not found' "it leaves out the X11-only states"
+says_once 'xkbcommon not found' "it leaves out dead keys and Compose"
+says_once 'wayland-client not found' "it leaves out the compositor's bell"
+says_once 'libcanberra not found' "it leaves out the sound theme's bell"
 
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 if ! cmake --build "$build" --parallel "$jobs" >"$work/build.log" 2>&1; then

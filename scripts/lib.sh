@@ -3,8 +3,9 @@
 #
 #   . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 #
-# It defines functions only and changes nothing as it is read. The scripts that run part of
-# themselves as another user (check-ime.sh, check-keyboards.sh) copy it beside their copy.
+# It defines functions and a few names only, and changes nothing as it is read. The scripts
+# that run part of themselves as another user (check-ime.sh, check-keyboards.sh,
+# check-orca.sh) copy it beside their copy (copy_scripts).
 
 # The folder of the scripts, for a helper that starts another of them.
 zirazez_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -43,6 +44,77 @@ stop_group() {
     kill -KILL -- "-$group" 2>/dev/null || true
 }
 
+# The window managers that Debian users run on X11: those that scripts/with-x.sh starts, and that
+# the desktop matrix (check-desktops.sh) and the start-up benchmark run under, each beside a
+# bare server ("none").
+# shellcheck disable=SC2034 # used by the scripts that source this file
+window_managers=(openbox xfwm4 metacity mutter kwin_x11 icewm fluxbox twm)
+
+# The arguments of a script that runs a command in surroundings of its own (with-x.sh,
+# with-wayland.sh): its options, then the command, after `--` or from the first word that is
+# none of the options. The script describes each option by a row of words:
+#
+#   OPTION VARIABLE [ALONE [TEST]]
+#
+# The option sets the script's VARIABLE to the word after it (`--screen 800x600`) or after its
+# `=` (`--screen=800x600`). With ALONE it may stand alone and then sets ALONE: a switch
+# (`--trace` sets trace to 1). With TEST as well, the word after it is its value only where
+# `TEST WORD` succeeds (`--wm twm -- ...`, but `--wm -- ...` gives ALONE, and so may `--wm=twm`).
+# The command goes to the array `command`; with none, or an option's value missing, the
+# script ends with status 2.
+#   command_args ROW... -- ARG...
+command_args() {
+    local name rows=() row option variable alone test value found
+    name=$(basename "$0" .sh)
+    while [ "$1" != -- ]; do
+        rows+=("$1")
+        shift
+    done
+    shift
+    while [ $# -gt 0 ]; do
+        if [ "$1" = -- ]; then
+            shift
+            break
+        fi
+        found=0
+        for row in "${rows[@]}"; do
+            read -r option variable alone test <<<"$row"
+            if [ "$1" = "$option" ]; then
+                if [ -z "$alone" ]; then
+                    [ $# -gt 1 ] || { echo "$name: $option needs a value" >&2; exit 2; }
+                    value=$2
+                    shift
+                elif [ -n "$test" ] && [ $# -gt 1 ] && "$test" "$2"; then
+                    value=$2
+                    shift
+                else
+                    value=$alone
+                fi
+            elif [[ "$1" == "$option="* ]] && { [ -z "$alone" ] || [ -n "$test" ]; }; then
+                value=${1#"$option="}
+            else
+                continue
+            fi
+            printf -v "$variable" '%s' "$value"
+            found=1
+            break
+        done
+        [ "$found" -eq 1 ] || break
+        shift
+    done
+    [ $# -gt 0 ] || { echo "$name: no command given" >&2; exit 2; }
+    # shellcheck disable=SC2034 # for the script that calls it
+    command=("$@")
+}
+
+# Ends the script with status 2 unless the program is installed.
+require_installed() {
+    command -v "$1" >/dev/null || {
+        echo "$(basename "$0" .sh): $1 is not installed (bash scripts/setup.sh installs it)" >&2
+        exit 2
+    }
+}
+
 # Ends the script with status 2 unless each of the programs is built.
 require_built() {
     local built
@@ -78,22 +150,64 @@ session_folders() {
     fi
 }
 
-# Runs `SCRIPT --session ARG...` as the session's user for at most SECONDS, on an X server of
-# its own under openbox (with-x.sh), in a D-Bus session of its own, with only the session's
-# folders in WORK in its environment; its output goes to WORK/session.log. The session runs
-# in a process group of its own (setsid keeps the shell's process id), whose number goes to
-# WORK/group, so that end_session can stop it as a whole with every daemon it started.
-# Returns the session's status.
+# Copies this script and these helpers into DIR, for a user who may be unable to read the
+# checkout (root's home, or a home of mode 700).
+copy_scripts() {
+    install -m 755 "$zirazez_scripts/$(basename "$0")" "$1/$(basename "$0")"
+    install -m 644 "$zirazez_scripts/lib.sh" "$1/lib.sh"
+}
+
+# Makes the session's folders in WORK (session_folders) and, in WORK/bin, the copies that the
+# session's user runs: of this script, its helpers, PROGRAM with the program's guide beside it,
+# and PROBE, under their own names.
+#   session_prepare WORK PROGRAM PROBE
+session_prepare() {
+    local work=$1 program=$2 probe=$3
+    session_folders "$work"
+    mkdir "$work/bin"
+    copy_scripts "$work/bin"
+    install -m 755 "$program" "$work/bin/$(basename "$program")"
+    [ ! -f "$(dirname "$program")/readme.htm" ] ||
+        install -m 644 "$(dirname "$program")/readme.htm" "$work/bin/readme.htm"
+    install -m 755 "$probe" "$work/bin/$(basename "$probe")"
+    chmod 755 "$work/bin"
+}
+
+# Runs the copy of this script in WORK/bin as `SCRIPT --session ARG...` as the session's user
+# for at most SECONDS, on an X server of its own under openbox (with-x.sh), in a D-Bus session
+# of its own, with only the session's folders in WORK in its environment; its output goes to
+# WORK/session.log. The session runs in a process group of its own (setsid keeps the shell's
+# process id), whose number goes to WORK/group, so that end_session can stop it as a whole
+# with every daemon it started. Returns the session's status.
+#   run_session WORK SECONDS ARG...
 run_session() {
-    local work=$1 seconds=$2 script=$3
-    shift 3
-    W=$work SCRIPT=$script AS=${#session_as[@]} timeout -k 5 "$seconds" \
+    local work=$1 seconds=$2
+    shift 2
+    W=$work SCRIPT=$work/bin/$(basename "$0") AS=${#session_as[@]} timeout -k 5 "$seconds" \
         bash "$zirazez_scripts/with-x.sh" --wm -- bash -c '
             echo $$ >"$W/group"
             exec setsid "${@:1:$AS}" env -i PATH=/usr/bin:/bin HOME="$W/home" \
                 XDG_RUNTIME_DIR="$W/runtime" DISPLAY="$DISPLAY" \
                 dbus-run-session -- bash "$SCRIPT" --session "${@:$AS+1}" \
                 >"$W/session.log" 2>&1' _ "${session_as[@]}" "$@"
+}
+
+# The last lines of what the session in WORK wrote, for a failure's message.
+session_messages() {
+    echo "--- the session's messages:"
+    tail -n 20 "$1/session.log" 2>/dev/null || true
+}
+
+# The processes of USER whose home is HOME: those of a session that left its process group as
+# daemons (Mozc's server, Orca under script(1)).
+#   session_processes USER HOME
+session_processes() {
+    local pid
+    for pid in $(ps -u "$1" -o pid= 2>/dev/null); do
+        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$2"; then
+            echo "$pid"
+        fi
+    done
 }
 
 # Stops what the session in WORK left running, and removes WORK.
@@ -103,12 +217,25 @@ end_session() {
     # Mozc's server leaves the process group as a daemon: the processes that still have this
     # session's home are stopped one by one.
     local pid
-    for pid in $(ps -u "$session_user" -o pid= 2>/dev/null); do
-        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$work/home"; then
-            kill "$pid" 2>/dev/null || true
-        fi
+    for pid in $(session_processes "$session_user" "$work/home"); do
+        kill "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
+}
+
+# Inside a session: the start that each such script makes. NAME names the session in its
+# messages; $log is the folder that the session's programs write their output to, and $verdict
+# the file, in the session's home, that tells the script outside what the session found (fail
+# writes its message there, with what the input method and the program said), as the daemons
+# of the D-Bus session write to the session's own output.
+#   session_prologue NAME
+session_prologue() {
+    log=$HOME/log
+    verdict=$HOME/verdict
+    fail_name=$1
+    fail_file=$verdict
+    fail_details() { session_logs "$log"; }
+    mkdir -p "$log"
 }
 
 # Inside a session: whether a name has an owner on the session's bus.

@@ -2,10 +2,10 @@
 # The full test command. Checks that the plain build without the optional libraries works,
 # builds Zirazez twice, as released and under AddressSanitizer with UndefinedBehaviorSanitizer,
 # and runs every test of both builds; window tests run on a real X server (Xvfb), one at a
-# time, since they share its clipboard and focus, and the other tests side by side. Then checks
-# the Debian package and the installed program, runs a scripted session under valgrind, and
-# fuzzes the engine and the conversions for a bounded time. Each step prints the time since the
-# start.
+# time, since they share its clipboard and focus, and the other tests side by side. Then runs
+# the engine's and the conversions' tests cross-built for Windows under Wine, checks the Debian
+# package and the installed program, runs a scripted session under valgrind, and fuzzes the
+# engine and the conversions for a bounded time. Each step prints the time since the start.
 #
 # It uses every core it may run on (`taskset -c 0,1 bash scripts/test.sh` limits it to two);
 # CMAKE_BUILD_PARALLEL_LEVEL=N builds with N jobs and ZIRAZEZ_TEST_JOBS=N runs N tests at once.
@@ -52,6 +52,9 @@ bash scripts/check-keyboards.sh
 
 step "a session with the Orca screen reader"
 bash scripts/check-orca.sh
+
+step "Windows: the engine's and the conversions' tests, cross-built and run under Wine"
+bash scripts/windows.sh units
 
 step "installed package"
 bash scripts/check-package.sh

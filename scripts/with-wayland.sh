@@ -29,27 +29,20 @@ compositor=weston
 xwayland=0
 trace=0
 screen=1280x1024
-while [ $# -gt 0 ]; do
-    case $1 in
-    --compositor) compositor=$2; shift ;;
-    --compositor=*) compositor=${1#--compositor=} ;;
-    --xwayland) xwayland=1 ;;
-    --trace) trace=1 ;;
-    --screen) screen=$2; shift ;;
-    --) shift; break ;;
-    *) break ;;
-    esac
-    shift
-done
-[ $# -gt 0 ] || { echo "with-wayland: no command given" >&2; exit 2; }
+command_args \
+    "--compositor  compositor" \
+    "--xwayland    xwayland    1" \
+    "--trace       trace       1" \
+    "--screen      screen" \
+    -- "$@"
+set -- "${command[@]}"
 case $compositor in
 weston | sway | kwin | mutter) ;;
 *) echo "with-wayland: unknown compositor '$compositor' (weston, sway, kwin or mutter)" >&2; exit 2 ;;
 esac
 binary=$compositor
 [ "$compositor" = kwin ] && binary=kwin_wayland
-command -v "$binary" >/dev/null ||
-    { echo "with-wayland: $binary is not installed (bash scripts/setup.sh installs it)" >&2; exit 2; }
+require_installed "$binary"
 width=${screen%x*}
 height=${screen#*x}
 

@@ -15,36 +15,21 @@
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-window_managers="openbox xfwm4 metacity mutter kwin_x11 icewm fluxbox twm none"
 wm=none
 screen=1280x1024x24
 dpi=96
-while [ $# -gt 0 ]; do
-    case $1 in
-    --wm)
-        wm=openbox
-        if [ $# -gt 1 ] && [[ " $window_managers " == *" $2 "* ]]; then
-            wm=$2
-            shift
-        fi
-        ;;
-    --wm=*) wm=${1#--wm=} ;;
-    --screen) screen=$2; shift ;;
-    --dpi) dpi=$2; shift ;;
-    --) shift; break ;;
-    *) break ;;
-    esac
-    shift
-done
-[ $# -gt 0 ] || { echo "with-x: no command given" >&2; exit 2; }
-if [[ " $window_managers " != *" $wm "* ]]; then
-    echo "with-x: unknown window manager '$wm' (one of: $window_managers)" >&2
+is_window_manager() { [[ " ${window_managers[*]} none " == *" $1 "* ]]; }
+command_args \
+    "--wm      wm      openbox  is_window_manager" \
+    "--screen  screen" \
+    "--dpi     dpi" \
+    -- "$@"
+set -- "${command[@]}"
+if ! is_window_manager "$wm"; then
+    echo "with-x: unknown window manager '$wm' (one of: ${window_managers[*]} none)" >&2
     exit 2
 fi
-if [ "$wm" != none ] && ! command -v "$wm" >/dev/null; then
-    echo "with-x: $wm is not installed (bash scripts/setup.sh installs it)" >&2
-    exit 2
-fi
+[ "$wm" = none ] || require_installed "$wm"
 
 work=$(mktemp -d /tmp/zirazez-x.XXXXXX)
 xvfb_pid=

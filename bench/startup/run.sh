@@ -5,6 +5,13 @@
 #
 #   bench/startup/run.sh [RUNS] [BUILD_DIR] [WM...]   (defaults: 21, build/default, all)
 #
+# Both programs run in the locale ZIRAZEZ_BENCH_LOCALE (default ja_JP.UTF-8, the desktop of the
+# calculator's users; C.UTF-8 for comparison), whatever the caller's: the locale picks the
+# desktop's default face, the fonts' language and the names Qt lists them by, so it changes
+# what both programs load. Any LC_*, LANGUAGE or FC_LANG of the caller is dropped, and a locale
+# that is not installed is an error rather than a silent fall-back to C. The table says the
+# locale.
+#
 # Each window manager gets an X server of its own (scripts/with-x.sh), and the window managers
 # run side by side (ZIRAZEZ_BENCH_JOBS=N runs at most N at once; 1 is the quietest), each
 # alternating the floor and the calculator run by run, so that a busy moment of the machine
@@ -14,19 +21,31 @@
 # the median ratio run by run over every window manager's runs together, with its range; and
 # each run's full output below.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 cd "$(dirname "$0")/../.."
 
 runs=${1:-21}
 build=${2:-build/default}
 shift 2 2>/dev/null || shift $#
 wms=("$@")
-[ ${#wms[@]} -gt 0 ] || wms=(none openbox xfwm4 metacity mutter kwin_x11 icewm fluxbox twm)
+[ ${#wms[@]} -gt 0 ] || wms=(none "${window_managers[@]}")
 floor=$build/bench/startup/startup_floor
 program=$build/app/zirazez
 watch=$build/bench/startup/startup_watch
 for f in "$floor" "$program" "$watch"; do
     [ -x "$f" ] || { echo "run.sh: $f is not built" >&2; exit 1; }
 done
+
+locale=${ZIRAZEZ_BENCH_LOCALE:-ja_JP.UTF-8}
+if [ -n "$(LC_ALL=$locale locale 2>&1 >/dev/null)" ]; then
+    echo "run.sh: the locale $locale is not installed (scripts/setup.sh generates ja_JP.UTF-8)" >&2
+    exit 1
+fi
+while read -r name; do
+    unset "$name"
+done < <(env | sed -n 's/^\(LC_[A-Z_]*\)=.*/\1/p')
+unset LANGUAGE FC_LANG
+export LANG=$locale
 
 export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d /tmp/zirazez-startup.XXXXXX)
@@ -50,6 +69,7 @@ wait
 failed=0
 [ -s "$work/failed" ] && failed=1
 
+echo "locale: $locale"
 printf '%-10s %10s %10s %8s %8s %13s %12s %8s %13s %10s %10s\n' "window" "floor" "zirazez" "ratio" "by run" "95 % range" "first frame" "by run" "95 % range" "floor" "zirazez"
 printf '%-10s %10s %10s %8s %8s %13s %12s %8s %13s %10s %10s\n' "manager" "median ms" "median ms" "" "" "of by run" "ratio" "" "of by run" "RSS MiB" "RSS MiB"
 for wm in "${wms[@]}"; do

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -391,6 +392,24 @@ int printMedianRange()
     return 0;
 }
 
+// The locale the programs run in, as their own start takes it from the environment (LC_ALL,
+// then each category's variable, then LANG): one name, or every category's when they differ.
+// A locale that is not installed leaves a program in C whatever LANG says, so that is shown
+// as such.
+std::string programLocale()
+{
+    const char* asked = std::getenv("LC_ALL");
+    if (asked == nullptr || *asked == '\0')
+        asked = std::getenv("LANG");
+    std::string shown;
+    if (const char* name = std::setlocale(LC_ALL, ""); name != nullptr)
+        shown = name;
+    else
+        shown = std::string("C (") + (asked != nullptr ? asked : "") + " is not installed)";
+    std::setlocale(LC_ALL, "C");
+    return shown;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -443,6 +462,7 @@ int main(int argc, char* argv[])
     std::vector<double> frames;
     std::vector<double> residents;
     std::vector<double> anonymous;
+    std::printf("locale: %s\n", programLocale().c_str());
     std::printf("%-40s %10s %10s %10s %10s %10s %10s %10s %10s\n", "program", "median ms", "min ms",
                 "max ms", "RSS MiB", "frame ms", "min ms", "max ms", "RssAnon");
     for (std::size_t p = 0; p < programs.size(); ++p) {
