@@ -51,6 +51,13 @@ xcb_connection_t* connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// The X server's answers that the unit's own requests are made of; the tests ask them
+// through a probe of their own (tests/desktop/linux/X11Window.h).
+Window root();
+Atom atom(const char* name);
+std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count = 1024);
+std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count = 1024);
+
 // Frame widths in the X server's pixels as widths in the window's own pixels, rounded up, so
 // that a window placed by them lies inside an area whatever Qt's scaling.
 QMargins fromServerPixels(const QMargins& extents, const QWidget& window)
@@ -95,6 +102,8 @@ void flush()
         xcb_flush(c);
 }
 
+namespace {
+
 Window root()
 {
     xcb_connection_t* c = connection();
@@ -103,10 +112,14 @@ Window root()
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
+} // namespace
+
 Window window(const QWidget& widget)
 {
     return static_cast<xcb_window_t>(widget.winId());
 }
+
+namespace {
 
 Atom atom(const char* name)
 {
@@ -149,8 +162,6 @@ std::vector<std::uint32_t> property(Window window, const char* name, std::uint32
     return property(window, atom(name), count);
 }
 
-namespace {
-
 void appendAtom(Window window, const char* name, const char* value)
 {
     xcb_connection_t* c = connection();
@@ -182,6 +193,8 @@ void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t,
 }
 
 } // namespace
+
+namespace {
 
 bool windowManagerRunning()
 {
@@ -222,6 +235,8 @@ QRect geometry(Window window)
     return {answer->x, answer->y, answer->width + 2 * border, answer->height + 2 * border};
 }
 
+} // namespace
+
 QRect clientRect(Window window)
 {
     xcb_connection_t* c = connection();
@@ -235,6 +250,8 @@ QRect clientRect(Window window)
     return {place->dst_x, place->dst_y, size->width, size->height};
 }
 
+namespace {
+
 std::vector<Window> rootChildren()
 {
     xcb_connection_t* c = connection();
@@ -246,6 +263,8 @@ std::vector<Window> rootChildren()
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     return {children, children + xcb_query_tree_children_length(tree.get())};
 }
+
+} // namespace
 
 bool stackedAbove(Window window, Window other)
 {

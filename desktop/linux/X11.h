@@ -9,7 +9,8 @@
 // the program does not run on X11 (another platform, or no X server), and in a build without
 // xcb (ZIRAZEZ_HAVE_XCB is 0, when CMake builds X11Stub.cpp in place of X11.cpp), every
 // request here does nothing and every query answers "none": an empty list, a null rectangle,
-// no frame. What only the window tests read of the server is theirs (tests/desktop/linux/X11Window.h).
+// no frame. What only the window tests read of the server is theirs
+// (tests/desktop/linux/X11Window.h).
 
 #include <QMargins>
 #include <QRect>
@@ -40,38 +41,11 @@ std::uint64_t roundTrips();
 // waits.
 void flush();
 
-// The root window of the program's screen.
-Window root();
-
 // The widget's native window, which is created if it does not exist yet.
 Window window(const QWidget& widget);
 
-// The atom of the name, created if the server does not know it yet; kept once known.
-Atom atom(const char* name);
-
-// The 32-bit items of a window's property, up to `count` of them; empty when the window does
-// not have it or its items are not 32-bit.
-std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count = 1024);
-std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count = 1024);
-
-// A window manager is running on the server: a client holds the root window's substructure
-// redirection, as only a window manager does, whether or not it follows the desktop
-// conventions.
-bool windowManagerRunning();
-
-// The window's outermost ancestor below the root window: the window manager's frame once it
-// has framed the window, else the window itself.
-Window frameWindow(Window window);
-
-// The window's rectangle in its parent's coordinates, its border included in the size.
-QRect geometry(Window window);
-
 // The client window's rectangle on the screen.
 QRect clientRect(Window window);
-
-// The root window's children, the window manager's frames among them, from the bottom of the
-// stack to the top, as the X server stacks them whatever the window manager announces.
-std::vector<Window> rootChildren();
 
 // The window is drawn above the other: its frame window lies higher in the stack.
 bool stackedAbove(Window window, Window other);

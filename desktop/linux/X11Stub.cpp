@@ -19,52 +19,12 @@ std::uint64_t roundTrips()
 
 void flush() {}
 
-Window root()
-{
-    return 0;
-}
-
 Window window(const QWidget& widget)
 {
     return static_cast<Window>(widget.winId());
 }
 
-Atom atom(const char*)
-{
-    return 0;
-}
-
-std::vector<std::uint32_t> property(Window, Atom, std::uint32_t)
-{
-    return {};
-}
-
-std::vector<std::uint32_t> property(Window, const char*, std::uint32_t)
-{
-    return {};
-}
-
-bool windowManagerRunning()
-{
-    return false;
-}
-
-Window frameWindow(Window)
-{
-    return 0;
-}
-
-QRect geometry(Window)
-{
-    return {};
-}
-
 QRect clientRect(Window)
-{
-    return {};
-}
-
-std::vector<Window> rootChildren()
 {
     return {};
 }
