@@ -41,8 +41,18 @@ enum class FrameEdge {
 QMargins frameMargins(const QWidget& window, FrameEdge edge = FrameEdge::Visible);
 
 // Where a window's outer rectangle, its frame included, goes for a frame of the given widths
-// (zero on every side when the window has no frame or it is not known yet).
-using OuterPlacement = std::function<QRect(const QMargins& frame)>;
+// (zero on every side when the window has no frame or it is not known yet), and the largest
+// its client area may be for that frame, which the placement sets as the window's maximum
+// size; none, empty, for no bound of the placement's.
+struct OuterPlace
+{
+    OuterPlace(const QRect& outer, const QSize& largestClient = {})
+        : outer(outer), largestClient(largestClient)
+    {}
+    QRect outer;
+    QSize largestClient;
+};
+using OuterPlacement = std::function<OuterPlace(const QMargins& frame)>;
 
 // Places the window, which is being shown, so that its outer rectangle is the one `outer`
 // gives: the client area is moved and sized to fit inside the frame. A window manager frames

@@ -89,11 +89,15 @@ void FormBrowser::showEvent(QShowEvent* event)
                                                      : QRect(QPoint(0, 0), m_outerSize);
                 // The window's size is the program's own: whatever a window manager asks, the
                 // window with its frame stays within the screen.
-                setMaximumSize((area.size() - runtime::frameSize(frame)).expandedTo(QSize(1, 1)));
+                const QSize largest =
+                    (area.size() - runtime::frameSize(frame)).expandedTo(QSize(1, 1));
                 if (owner == nullptr)
-                    return runtime::keptInside(runtime::centredOn(m_outerSize, area), area);
+                    return runtime::OuterPlace(
+                        runtime::keptInside(runtime::centredOn(m_outerSize, area), area), largest);
                 const QRect outer = runtime::outerGeometry(*owner, Edge);
-                return runtime::besideOwner(m_outerSize, outer, area, calculatorTop(*owner, outer));
+                return runtime::OuterPlace(
+                    runtime::besideOwner(m_outerSize, outer, area, calculatorTop(*owner, outer)),
+                    largest);
             },
             main != nullptr ? runtime::frameMargins(*main, Edge) : QMargins(), Edge);
     }

@@ -10,13 +10,13 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace zirazez::runtime {
@@ -35,8 +35,11 @@ Q_LOGGING_CATEGORY(placementLog, "zirazez.placement", QtWarningMsg)
 // frame widths it announces. Where the X server cannot be asked, the frame Qt reports once the
 // window is shown, when it is a frame at all: asked before the window is framed, Qt may answer
 // with negative widths.
-std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
+std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge,
+                                   x11::FrameWatch* watch = nullptr)
 {
+    if (x11::available() && watch != nullptr)
+        return edge == FrameEdge::Visible ? watch->visibleFrame() : watch->reportedFrame();
     if (x11::available())
         return edge == FrameEdge::Visible ? x11::visibleFrame(window) : x11::reportedFrame(window);
     const QWindow* handle = window.windowHandle();
@@ -58,17 +61,18 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
 class FramePlacement : public QObject
 {
 public:
-    FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge)
+    FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge, std::uint64_t roundTrips)
         : QObject(&window), m_window(window), m_outer(std::move(outer)), m_edge(edge),
-          m_decision({window.devicePixelRatioF(), window.minimumSize() == window.maximumSize()})
+          m_roundTrips(roundTrips),
+          m_decision({window.devicePixelRatioF(), window.minimumSize() == window.maximumSize()}),
+          // What Qt delivers no event for: the frame window's own changes and the frame's
+          // announcement.
+          m_frameWatch(window, [this] { checkSoon(); })
     {
         setObjectName(QLatin1String(PlacementName));
         m_window.installEventFilter(this);
         if (QWindow* handle = m_window.windowHandle())
             handle->installEventFilter(this);
-        // What Qt delivers no event for: the frame window's own changes and the frame's
-        // announcement.
-        x11::watchFrame(*this, m_window, [this] { checkSoon(); });
         m_look.setSingleShot(true);
         m_look.setTimerType(Qt::PreciseTimer);
         connect(&m_look, &QTimer::timeout, this, &FramePlacement::check);
@@ -81,14 +85,9 @@ public:
 
     void start(const QMargins& frame)
     {
-        // The outer placement may bound the window's size for the frame (FormBrowser does),
-        // which resizes it as part of being placed.
-        QRect outer;
-        {
-            const QScopedValueRollback applying(m_applying, true);
-            outer = m_outer(frame);
-        }
-        const PlacementStep step = m_decision.start(frame, outer);
+        const OuterPlace place = m_outer(frame);
+        m_largestClient = place.largestClient;
+        const PlacementStep step = m_decision.start(frame, place.outer);
         qCDebug(placementLog).noquote()
             << m_window.objectName() << "start ratio" << m_window.devicePixelRatioF() << "fixed"
             << (m_window.minimumSize() == m_window.maximumSize()) << "->" << described(step);
@@ -104,9 +103,9 @@ protected:
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-            // Asked for within the program, not reported by the window system: the window is
-            // the asker's to place from now on.
-            if (watched == &m_window && !event->spontaneous() && !m_applying)
+            // Asked for within the program, not reported by the window system, and not where
+            // the placement put it: the window is the asker's to place from now on.
+            if (watched == &m_window && !event->spontaneous() && m_window.geometry() != m_asked)
                 m_movedByProgram = true;
             [[fallthrough]];
         case QEvent::Expose:
@@ -139,16 +138,14 @@ private:
         const QWindow* handle = m_window.windowHandle();
         seen.exposed = handle != nullptr && handle->isExposed();
         if (seen.exposed) {
-            seen.server = x11::clientRect(x11::window(m_window));
+            seen.server = m_frameWatch.clientRect();
             seen.widget = m_window.geometry();
             seen.native = handle->geometry();
-            seen.frame = knownFrame(m_window, m_edge);
+            seen.frame = knownFrame(m_window, m_edge, &m_frameWatch);
             if (seen.frame) {
-                // As in start(): the outer placement may bound the window's size for the frame
-                // it is given, which resizes the window as part of being placed, not a move of
-                // the program's.
-                const QScopedValueRollback applying(m_applying, true);
-                seen.outer = m_outer(*seen.frame);
+                const OuterPlace place = m_outer(*seen.frame);
+                seen.outer = place.outer;
+                m_largestClient = place.largestClient;
             }
         }
         const PlacementStep step = m_decision.next(seen);
@@ -169,6 +166,8 @@ private:
             break;
         case PlacementStep::Kind::Finish:
         case PlacementStep::Kind::GiveUp:
+            qCDebug(placementLog).noquote()
+                << m_window.objectName() << "round trips" << x11::roundTrips() - m_roundTrips;
             m_done = true;
             m_look.stop();
             m_end.stop();
@@ -179,27 +178,55 @@ private:
 
     void ask(const PlacementStep& step)
     {
-        const QScopedValueRollback applying(m_applying, true);
         m_look.stop();
+        m_frameWatch.forgetGeometry();
+        // Where Qt puts the client area for the request, within the window's bounds: the
+        // window's own moves and resizes there are the placement's.
+        const QSize largest = m_largestClient.isEmpty() ? m_window.maximumSize() : m_largestClient;
+        m_asked = QRect(step.client.topLeft(),
+                        step.client.size().boundedTo(largest).expandedTo(m_window.minimumSize()));
+        // The bound on the client's size is widened as far as the window's present size first,
+        // so that it resizes nothing before the request does, and set in full once the window
+        // has the size asked for, which lies within it.
+        if (!m_largestClient.isEmpty())
+            m_window.setMaximumSize(m_largestClient.expandedTo(m_window.size()));
         // The client area is placed, not the frame: Qt reads a frame position by the frame
         // it knows, which is none before the window manager has framed the window.
         if (m_window.testAttribute(Qt::WA_WState_Created)) {
             m_window.setGeometry(step.client);
+            // Qt sends the window system only what the widget's geometry changes by. The widget
+            // may already hold a size that its native window never got (fluxbox reports a new
+            // place of the window with the size it had, and the widget keeps the size asked
+            // for): then only the move, or nothing, would reach the window manager, and the
+            // request would never be carried out. The native window is asked for the whole
+            // client area then.
+            QWindow* handle = m_window.windowHandle();
+            if (handle != nullptr && handle->geometry() != m_window.geometry())
+                handle->setGeometry(m_window.geometry());
         } else {
             m_window.resize(step.client.size());
             m_window.move(step.outer.topLeft());
         }
+        if (!m_largestClient.isEmpty())
+            m_window.setMaximumSize(m_largestClient);
     }
 
     QWidget& m_window;
     OuterPlacement m_outer;
     FrameEdge m_edge;
+    // The X server's replies waited for before the placement began.
+    std::uint64_t m_roundTrips;
     PlacementDecision m_decision;
     QTimer m_look;
     QTimer m_end;
     QElapsedTimer m_watched;
+    // The largest client area the outer placement allows for the frame last known; none, empty,
+    // where it sets no bound.
+    QSize m_largestClient;
+    // The client area the placement asked for last, as Qt bounds it.
+    QRect m_asked;
+    x11::FrameWatch m_frameWatch;
     bool m_checkPending = false;
-    bool m_applying = false;
     bool m_movedByProgram = false;
     bool m_done = false;
 };
@@ -223,16 +250,17 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, Fr
     const QList<QObject*> earlier =
         window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
     qDeleteAll(earlier);
+    const std::uint64_t roundTrips = x11::roundTrips();
 
     // The frame as it is known, else as the window manager announces it when asked, else
     // the guess.
     std::optional<QMargins> frame = knownFrame(window, edge);
     if (!frame) {
-        const QMargins announced = x11::announcedFrame(window);
-        if (!announced.isNull())
+        const std::optional<QMargins> announced = x11::announcedFrame(window);
+        if (announced && !announced->isNull())
             frame = announced;
     }
-    auto* placement = new FramePlacement(window, std::move(outer), edge);
+    auto* placement = new FramePlacement(window, std::move(outer), edge, roundTrips);
     placement->start(frame.value_or(guess));
 }
 

@@ -37,11 +37,6 @@ PlacementStep waitFor(qint64 lookAt = -1)
     return {PlacementStep::Kind::Wait, {}, {}, {}, lookAt};
 }
 
-PlacementStep ending(PlacementStep::Kind kind)
-{
-    return {kind, {}, {}, {}, -1};
-}
-
 QString described(const QRect& rect)
 {
     return QStringLiteral("{%1, %2, %3, %4}")
@@ -101,23 +96,58 @@ PlacementStep PlacementDecision::start(const QMargins& frame, const QRect& outer
     return ask(frame, outer, 0);
 }
 
+QRect PlacementDecision::client() const
+{
+    return {m_outer.topLeft() + QPoint(m_frame.left(), m_frame.top()),
+            (m_outer.size() - frameSize(m_frame)).expandedTo(QSize(1, 1))};
+}
+
 PlacementStep PlacementDecision::ask(const QMargins& frame, const QRect& outer, qint64 now)
 {
-    m_frame = frame;
-    m_outer = outer;
-    const QSize client = (outer.size() - frameSize(frame)).expandedTo(QSize(1, 1));
     // The place and size asked for before, which the window manager may still report: a
     // request asked again keeps the one before it.
-    const QPoint position = outer.topLeft() + QPoint(frame.left(), frame.top());
-    if (position != m_clientPosition)
-        m_earlierPosition = m_clientPosition;
-    if (client != m_clientSize)
-        m_earlierSize = m_clientSize;
-    m_steadySince = -1;
+    const QRect before = client();
+    const bool first = m_outer.isNull();
+    m_frame = frame;
+    m_outer = outer;
+    const QRect asked = client();
+    if (!first && asked.topLeft() != before.topLeft())
+        m_earlierPosition = before.topLeft();
+    if (!first && asked.size() != before.size())
+        m_earlierSize = before.size();
     m_askedAt = now;
-    m_clientPosition = position;
-    m_clientSize = client;
-    return {PlacementStep::Kind::Ask, frame, outer, QRect(position, client), -1};
+    if (m_state == State::Steady)
+        m_state = State::Framed;
+    return {PlacementStep::Kind::Ask, frame, outer, asked, -1};
+}
+
+// A request that has not been carried out is asked again `RetryMilliseconds` after `since`, a
+// few times at most; then the window is left where it is.
+PlacementStep PlacementDecision::retry(const QMargins& frame, const QRect& outer, qint64 since,
+                                       qint64 now)
+{
+    if (m_retries >= MaxRetries)
+        return end(PlacementStep::Kind::GiveUp);
+    const qint64 due = since + RetryMilliseconds;
+    if (now < due)
+        return waitFor(due);
+    ++m_retries;
+    return ask(frame, outer, now);
+}
+
+PlacementStep PlacementDecision::end(PlacementStep::Kind kind)
+{
+    m_state = State::Done;
+    return {kind, {}, {}, {}, -1};
+}
+
+// The area is where a request of ours put the window, the last or the one before: the window
+// manager has carried out a request, or not yet the last.
+bool PlacementDecision::ours(const QRect& area) const
+{
+    const QRect asked = client();
+    return (near(area.topLeft(), asked.topLeft()) || near(area.topLeft(), m_earlierPosition)) &&
+           (nearSize(area.size(), asked.size()) || nearSize(area.size(), m_earlierSize));
 }
 
 // The client area has, in the X server's pixels, the size it was asked to have, to within less
@@ -125,33 +155,26 @@ PlacementStep PlacementDecision::ask(const QMargins& frame, const QRect& outer, 
 // one pixel of its own taller than asked leaves its frame outside the screen.
 bool PlacementDecision::sameSize(const PlacementSeen& seen) const
 {
+    const QSize asked = client().size();
     if (seen.server.isNull())
-        return nearSize(seen.widget.size(), m_clientSize);
+        return nearSize(seen.widget.size(), asked);
     const qreal ratio = m_window.ratio;
-    return std::abs(seen.server.width() - m_clientSize.width() * ratio) < ratio &&
-           std::abs(seen.server.height() - m_clientSize.height() * ratio) < ratio;
+    return std::abs(seen.server.width() - asked.width() * ratio) < ratio &&
+           std::abs(seen.server.height() - asked.height() * ratio) < ratio;
 }
 
 PlacementStep PlacementDecision::next(const PlacementSeen& seen)
 {
-    if (seen.elapsed >= WatchMilliseconds || seen.movedByProgram)
-        return ending(PlacementStep::Kind::GiveUp);
+    if (m_state == State::Done || seen.elapsed >= WatchMilliseconds || seen.movedByProgram)
+        return end(PlacementStep::Kind::GiveUp);
     if (!seen.exposed)
         return waitFor();
     const QRect area = clientArea(seen, m_window.ratio);
-    const bool placed = near(area.topLeft(), m_clientPosition) && sameSize(seen);
-    m_seenPlaced = m_seenPlaced || placed;
-    // Moved or resized by someone else, the user, the program or the window system: left where
-    // it is. The widget and its native window have the place that was asked for last, or the
-    // one the window system reported last; the native window also one asked of it directly.
-    const auto ours = [this](const QRect& asked) {
-        return (near(asked.topLeft(), m_clientPosition) ||
-                near(asked.topLeft(), m_earlierPosition)) &&
-               (nearSize(asked.size(), m_clientSize) || nearSize(asked.size(), m_earlierSize));
-    };
-    if (m_seenPlaced && (!ours(seen.widget) || !ours(seen.native)))
-        return ending(PlacementStep::Kind::GiveUp);
-    if (!m_seenPlaced) {
+    const bool placed = near(area.topLeft(), client().topLeft()) && sameSize(seen);
+    if (m_state == State::Asked && placed)
+        m_state = State::Framed;
+
+    if (m_state == State::Asked) {
         // Until the window manager has once put the window where it was asked to, another place
         // or size it reports may be where it framed the window before carrying out the request
         // (openbox reports its own first place, fluxbox the size the window was made at), not a
@@ -162,29 +185,23 @@ PlacementStep PlacementDecision::next(const PlacementSeen& seen)
         // A window manager may also frame the window by the place and size it had before the
         // request and drop the request (mutter does, and kwin at times, when the request
         // reaches it as it takes the window on): once the window has stood elsewhere for a
-        // moment with its frame known, it is asked again, a few times at most.
+        // moment with its frame known, it is asked again, for that frame.
         if (area != m_standingArea) {
             m_standingArea = area;
             m_standingSince = seen.elapsed;
         }
-        if (!seen.frame || m_retries >= MaxRetries)
+        if (!seen.frame)
             return waitFor();
-        const qint64 due = std::max(m_standingSince, m_askedAt) + RetryMilliseconds;
-        if (seen.elapsed < due)
-            return waitFor(due);
-        ++m_retries;
-        return ask(*seen.frame, seen.outer, seen.elapsed);
+        return retry(*seen.frame, seen.outer, std::max(m_standingSince, m_askedAt), seen.elapsed);
     }
-    // Where or as large as the window was put before: the request to place it has not been
-    // carried out, or not yet.
-    const bool passedOver =
-        !placed &&
-        (near(area.topLeft(), m_clientPosition) || near(area.topLeft(), m_earlierPosition)) &&
-        (nearSize(area.size(), m_clientSize) || nearSize(area.size(), m_earlierSize));
-    if (!placed && !passedOver) {
-        // Moved away from its place by someone else: left where it is.
-        return ending(PlacementStep::Kind::GiveUp);
-    }
+
+    // Placed once: moved or resized by someone else, the user, the program or the window
+    // system, it is left where it is. The widget and its native window have the place that was
+    // asked for last, or the one the window system reported last; the native window also one
+    // asked of it directly. The client area may still stand where the window was put before:
+    // the last request has not been carried out, or not yet.
+    if (!ours(seen.widget) || !ours(seen.native) || (!placed && !ours(area)))
+        return end(PlacementStep::Kind::GiveUp);
     if (!seen.frame) {
         // No frame yet is no news: the window manager may not have framed the window.
         return waitFor();
@@ -195,14 +212,9 @@ PlacementStep PlacementDecision::next(const PlacementSeen& seen)
         // size): asked again, after a moment, for the frame it was asked for. The frame read
         // meanwhile may be half made, its frame window already resized for a client area that
         // is not yet. A window of fixed size is not asked again, only waited for.
-        if (m_retries >= MaxRetries)
-            return ending(PlacementStep::Kind::GiveUp);
-        if (m_window.fixedSize)
+        if (m_window.fixedSize && m_retries < MaxRetries)
             return waitFor();
-        if (seen.elapsed - m_askedAt < RetryMilliseconds)
-            return waitFor(m_askedAt + RetryMilliseconds);
-        ++m_retries;
-        return ask(m_frame, m_outer, seen.elapsed);
+        return retry(m_frame, m_outer, m_askedAt, seen.elapsed);
     }
     if (*seen.frame != m_frame || seen.outer != m_outer) {
         // The frame is known, or has changed (fluxbox adds the handle of a window that can be
@@ -211,10 +223,12 @@ PlacementStep PlacementDecision::next(const PlacementSeen& seen)
         return ask(*seen.frame, seen.outer, seen.elapsed);
     }
     // Placed for the frame reported: finished once both have stayed the same for a moment.
-    if (m_steadySince < 0)
+    if (m_state != State::Steady) {
+        m_state = State::Steady;
         m_steadySince = seen.elapsed;
+    }
     if (seen.elapsed - m_steadySince >= SteadyMilliseconds)
-        return ending(PlacementStep::Kind::Finish);
+        return end(PlacementStep::Kind::Finish);
     return waitFor(m_steadySince + SteadyMilliseconds);
 }
 

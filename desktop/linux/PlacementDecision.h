@@ -110,23 +110,33 @@ public:
     PlacementStep next(const PlacementSeen& seen);
 
 private:
+    // Where the placement stands: the window asked for and never yet seen where asked (the
+    // window manager may report places of its own first), seen placed once, placed for the
+    // frame reported and counting how long it stays so, or done with.
+    enum class State { Asked, Framed, Steady, Done };
+
     PlacementStep ask(const QMargins& frame, const QRect& outer, qint64 now);
+    PlacementStep retry(const QMargins& frame, const QRect& outer, qint64 since, qint64 now);
+    PlacementStep end(PlacementStep::Kind kind);
+    QRect client() const;
+    bool ours(const QRect& area) const;
     bool sameSize(const PlacementSeen& seen) const;
 
     PlacementWindow m_window;
+    State m_state = State::Asked;
+    // The frame and outer rectangle asked for last; the client area follows from them.
     QMargins m_frame;
     QRect m_outer;
-    QPoint m_clientPosition;
+    // The place and the size asked for before the last, each the last one that differed.
     QPoint m_earlierPosition;
-    QSize m_clientSize;
     QSize m_earlierSize;
-    qint64 m_steadySince = -1;
     qint64 m_askedAt = 0;
-    // Where the window stood when last seen before it was first placed, and since when.
+    // Since when the window has been placed for the frame reported (Steady).
+    qint64 m_steadySince = 0;
+    // Where the window stood when last seen while Asked, and since when.
     QRect m_standingArea;
     qint64 m_standingSince = 0;
     int m_retries = 0;
-    bool m_seenPlaced = false;
 };
 
 } // namespace zirazez::runtime

@@ -3,18 +3,15 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 #if !QT_CONFIG(xcb)
@@ -37,9 +34,13 @@ struct Free
 template <class T>
 using Reply = std::unique_ptr<T, Free>;
 
+// The replies waited for so far (roundTrips()).
+std::uint64_t repliesWaitedFor = 0;
+
 template <class T>
 Reply<T> reply(T* raw)
 {
+    ++repliesWaitedFor;
     return Reply<T>(raw);
 }
 
@@ -49,6 +50,13 @@ xcb_connection_t* connection()
                                    : nullptr;
     return x11 != nullptr ? x11->connection() : nullptr;
 }
+
+// The X server's answers that the unit's own requests are made of; the tests ask them
+// through a probe of their own (tests/desktop/linux/X11Window.h).
+Window root();
+Atom atom(const char* name);
+std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count = 1024);
+std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count = 1024);
 
 // Frame widths in the X server's pixels as widths in the window's own pixels, rounded up, so
 // that a window placed by them lies inside an area whatever Qt's scaling.
@@ -83,11 +91,18 @@ bool available()
     return connection() != nullptr;
 }
 
+std::uint64_t roundTrips()
+{
+    return repliesWaitedFor;
+}
+
 void flush()
 {
     if (xcb_connection_t* c = connection())
         xcb_flush(c);
 }
+
+namespace {
 
 Window root()
 {
@@ -97,10 +112,14 @@ Window root()
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
+} // namespace
+
 Window window(const QWidget& widget)
 {
     return static_cast<xcb_window_t>(widget.winId());
 }
+
+namespace {
 
 Atom atom(const char* name)
 {
@@ -143,8 +162,6 @@ std::vector<std::uint32_t> property(Window window, const char* name, std::uint32
     return property(window, atom(name), count);
 }
 
-namespace {
-
 void appendAtom(Window window, const char* name, const char* value)
 {
     xcb_connection_t* c = connection();
@@ -176,6 +193,8 @@ void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t,
 }
 
 } // namespace
+
+namespace {
 
 bool windowManagerRunning()
 {
@@ -216,6 +235,8 @@ QRect geometry(Window window)
     return {answer->x, answer->y, answer->width + 2 * border, answer->height + 2 * border};
 }
 
+} // namespace
+
 QRect clientRect(Window window)
 {
     xcb_connection_t* c = connection();
@@ -229,6 +250,8 @@ QRect clientRect(Window window)
     return {place->dst_x, place->dst_y, size->width, size->height};
 }
 
+namespace {
+
 std::vector<Window> rootChildren()
 {
     xcb_connection_t* c = connection();
@@ -240,6 +263,8 @@ std::vector<Window> rootChildren()
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     return {children, children + xcb_query_tree_children_length(tree.get())};
 }
+
+} // namespace
 
 bool stackedAbove(Window window, Window other)
 {
@@ -268,6 +293,44 @@ void mapWindow(Window window)
     xcb_flush(c);
 }
 
+namespace {
+
+// The frame's widths as the window manager has reported them (reportedFrame), from what the X
+// server tells of the client window and its frame window: `frame` none while the client has no
+// frame window, `items` those of _NET_FRAME_EXTENTS and kwin's _KDE_NET_WM_FRAME_STRUT.
+std::optional<QMargins> frameOf(const QWidget& window, const QRect& frame, const QRect& client,
+                                const std::vector<std::uint32_t>& extents,
+                                const std::vector<std::uint32_t>& strut)
+{
+    if (!frame.isNull()) {
+        const QMargins widths(client.left() - frame.left(), client.top() - frame.top(),
+                              frame.right() - client.right(), frame.bottom() - client.bottom());
+        // A frame window that does not yet hold the client window whole is still being made.
+        if (frame.contains(client) && !client.isEmpty())
+            return fromServerPixels(widths, window);
+    }
+    for (const auto* items : {&extents, &strut}) {
+        if (items->size() == 4)
+            return fromServerPixels(extentsFromItems(*items), window);
+    }
+    return std::nullopt;
+}
+
+// The frame the user sees (visibleFrame), of the whole frame `whole` and the announced widths.
+std::optional<QMargins> visibleOf(const QWidget& window, const std::optional<QMargins>& whole,
+                                  const std::vector<std::uint32_t>& extents)
+{
+    if (!whole || extents.size() != 4)
+        return whole;
+    const QMargins announced = fromServerPixels(extentsFromItems(extents), window);
+    const bool withinFrameWindow =
+        announced.left() <= whole->left() && announced.top() <= whole->top() &&
+        announced.right() <= whole->right() && announced.bottom() <= whole->bottom();
+    return withinFrameWindow ? announced : whole;
+}
+
+} // namespace
+
 std::optional<QMargins> reportedFrame(const QWidget& window)
 {
     if (!available() || window.windowHandle() == nullptr)
@@ -276,36 +339,16 @@ std::optional<QMargins> reportedFrame(const QWidget& window)
         return QMargins();
     const xcb_window_t client = x11::window(window);
     const xcb_window_t frame = frameWindow(client);
-    if (frame != client && frame != XCB_WINDOW_NONE) {
-        const QRect outer = geometry(frame);
-        const QRect inner = clientRect(client);
-        const QMargins widths(inner.left() - outer.left(), inner.top() - outer.top(),
-                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        // A frame window that does not yet hold the client window whole is still being made.
-        if (outer.contains(inner) && !inner.isEmpty())
-            return fromServerPixels(widths, window);
-    }
-    for (const char* name : {"_NET_FRAME_EXTENTS", "_KDE_NET_WM_FRAME_STRUT"}) {
-        const std::vector<std::uint32_t> items = property(client, name, 4);
-        if (items.size() == 4)
-            return fromServerPixels(extentsFromItems(items), window);
-    }
-    return std::nullopt;
+    const bool framed = frame != client && frame != XCB_WINDOW_NONE;
+    return frameOf(window, framed ? geometry(frame) : QRect(),
+                   framed ? clientRect(client) : QRect(), property(client, "_NET_FRAME_EXTENTS", 4),
+                   property(client, "_KDE_NET_WM_FRAME_STRUT", 4));
 }
 
 std::optional<QMargins> visibleFrame(const QWidget& window)
 {
-    const std::optional<QMargins> whole = reportedFrame(window);
-    if (!whole)
-        return std::nullopt;
-    const std::vector<std::uint32_t> items = property(x11::window(window), "_NET_FRAME_EXTENTS", 4);
-    if (items.size() != 4)
-        return whole;
-    const QMargins announced = fromServerPixels(extentsFromItems(items), window);
-    const bool withinFrameWindow =
-        announced.left() <= whole->left() && announced.top() <= whole->top() &&
-        announced.right() <= whole->right() && announced.bottom() <= whole->bottom();
-    return withinFrameWindow ? announced : whole;
+    return visibleOf(window, reportedFrame(window),
+                     property(x11::window(window), "_NET_FRAME_EXTENTS", 4));
 }
 
 namespace {
@@ -360,25 +403,25 @@ void watchCovering(QWidget& window, std::function<void()> covered)
     new CoveringWatch(window, id, std::move(covered));
 }
 
-namespace {
-
-// Tells of each change to a window's frame that reaches the program as an X event but not always
-// as a Qt event: the window put into a frame window (ReparentNotify), the window or its frame
-// window moved or resized (ConfigureNotify: Qt sends no event where the server grants the place
-// Qt already took to be granted; selected on the frame window, which is the window manager's),
-// and the frame announced or announced anew (PropertyNotify of _NET_FRAME_EXTENTS, or kwin's
-// own _KDE_NET_WM_FRAME_STRUT).
-class FrameWatch : public QObject, public QAbstractNativeEventFilter
+// Keeps what the X server has told of a window's frame, and tells of each change that reaches
+// the program as an X event but not always as a Qt event: the window put into a frame window
+// (ReparentNotify), the window or its frame window moved or resized (ConfigureNotify: Qt sends
+// no event where the server grants the place Qt already took to be granted; selected on the
+// frame window, which is the window manager's), and the frame announced or announced anew
+// (PropertyNotify of _NET_FRAME_EXTENTS, or kwin's own _KDE_NET_WM_FRAME_STRUT). What an event
+// has changed is read again once, when next asked for.
+class FrameWatch::Watch : public QAbstractNativeEventFilter
 {
 public:
-    FrameWatch(QObject& owner, xcb_window_t id, std::function<void()> changed)
-        : QObject(&owner), m_id(id), m_changed(std::move(changed)),
-          m_extents(atom("_NET_FRAME_EXTENTS")), m_strut(atom("_KDE_NET_WM_FRAME_STRUT"))
+    Watch(const QWidget& window, std::function<void()> changed)
+        : m_window(window), m_id(x11::window(window)), m_changed(std::move(changed)),
+          m_extentsAtom(atom("_NET_FRAME_EXTENTS")), m_strutAtom(atom("_KDE_NET_WM_FRAME_STRUT")),
+          m_windowManager(windowManagerRunning())
     {
         watchFrameWindow();
         qGuiApp->installNativeEventFilter(this);
     }
-    ~FrameWatch() override { qGuiApp->removeNativeEventFilter(this); }
+    ~Watch() override { qGuiApp->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -389,20 +432,27 @@ public:
         case XCB_REPARENT_NOTIFY:
             if (static_cast<const xcb_reparent_notify_event_t*>(message)->window == m_id) {
                 watchFrameWindow();
+                forgetGeometry();
                 m_changed();
             }
             break;
         case XCB_CONFIGURE_NOTIFY: {
             const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
-            if (configure->window == m_id || configure->window == m_frame)
+            if (configure->window == m_id || configure->window == m_frame) {
+                forgetGeometry();
                 m_changed();
+            }
             break;
         }
         case XCB_PROPERTY_NOTIFY: {
             const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-            if (property->window == m_id &&
-                (property->atom == m_extents || property->atom == m_strut))
+            if (property->window == m_id && property->atom == m_extentsAtom) {
+                m_extents.reset();
                 m_changed();
+            } else if (property->window == m_id && property->atom == m_strutAtom) {
+                m_strut.reset();
+                m_changed();
+            }
             break;
         }
         default:
@@ -411,34 +461,112 @@ public:
         return false;
     }
 
+    QRect client()
+    {
+        if (m_client.isNull())
+            m_client = x11::clientRect(m_id);
+        return m_client;
+    }
+
+    // The client window and its frame window are read again, both at once, after an event
+    // that tells of a change to either, or a request of the program's: a frame window's place
+    // read at one moment and the client's at another need not fit together while the window
+    // manager resizes the frame.
+    void forgetGeometry()
+    {
+        m_client = {};
+        m_frameRect = {};
+    }
+
+    std::optional<QMargins> reported()
+    {
+        if (!m_windowManager)
+            return QMargins();
+        if (m_frame != XCB_WINDOW_NONE) {
+            if (m_frameRect.isNull())
+                m_frameRect = geometry(m_frame);
+            const QRect inner = client();
+            if (m_frameRect.contains(inner) && !inner.isEmpty())
+                return frameOf(m_window, m_frameRect, inner, {}, {});
+        }
+        if (!extents().empty())
+            return frameOf(m_window, {}, {}, extents(), {});
+        return frameOf(m_window, {}, {}, {}, strut());
+    }
+
+    std::optional<QMargins> visible() { return visibleOf(m_window, reported(), extents()); }
+
 private:
+    const std::vector<std::uint32_t>& extents()
+    {
+        if (!m_extents)
+            m_extents = property(m_id, m_extentsAtom, 4);
+        return *m_extents;
+    }
+
+    const std::vector<std::uint32_t>& strut()
+    {
+        if (!m_strut)
+            m_strut = property(m_id, m_strutAtom, 4);
+        return *m_strut;
+    }
+
     // The frame window's changes of place and size are selected, as another client's events
     // can be: Qt selects those of the program's own windows only.
     void watchFrameWindow()
     {
         xcb_connection_t* c = connection();
         const xcb_window_t frame = frameWindow(m_id);
-        if (c == nullptr || frame == m_frame || frame == m_id)
+        if (c == nullptr || frame == m_frame)
             return;
-        m_frame = frame;
+        m_frame = frame == m_id ? xcb_window_t(XCB_WINDOW_NONE) : frame;
+        if (m_frame == XCB_WINDOW_NONE)
+            return;
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c, frame, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_window_attributes(c, m_frame, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(c);
     }
 
+    const QWidget& m_window;
     xcb_window_t m_id;
-    xcb_window_t m_frame = XCB_WINDOW_NONE;
     std::function<void()> m_changed;
-    xcb_atom_t m_extents;
-    xcb_atom_t m_strut;
+    xcb_atom_t m_extentsAtom;
+    xcb_atom_t m_strutAtom;
+    bool m_windowManager;
+    xcb_window_t m_frame = XCB_WINDOW_NONE;
+    QRect m_frameRect;
+    QRect m_client;
+    std::optional<std::vector<std::uint32_t>> m_extents;
+    std::optional<std::vector<std::uint32_t>> m_strut;
 };
 
-} // namespace
-
-void watchFrame(QObject& owner, const QWidget& window, std::function<void()> changed)
+FrameWatch::FrameWatch(const QWidget& window, std::function<void()> changed)
 {
     if (available())
-        new FrameWatch(owner, x11::window(window), std::move(changed));
+        m_watch = std::make_unique<Watch>(window, std::move(changed));
+}
+
+FrameWatch::~FrameWatch() = default;
+
+std::optional<QMargins> FrameWatch::reportedFrame()
+{
+    return m_watch != nullptr ? m_watch->reported() : std::nullopt;
+}
+
+std::optional<QMargins> FrameWatch::visibleFrame()
+{
+    return m_watch != nullptr ? m_watch->visible() : std::nullopt;
+}
+
+QRect FrameWatch::clientRect()
+{
+    return m_watch != nullptr ? m_watch->client() : QRect();
+}
+
+void FrameWatch::forgetGeometry()
+{
+    if (m_watch != nullptr)
+        m_watch->forgetGeometry();
 }
 
 void skipTaskBar(QWidget& window)
@@ -447,70 +575,22 @@ void skipTaskBar(QWidget& window)
         appendAtom(x11::window(window), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
 }
 
-namespace {
-
-// When the window's frame was asked for (requestFrameExtents), on the steady clock, kept on the
-// window itself.
-constexpr char FrameAskedProperty[] = "zirazezFrameAskedAt";
-
-using Clock = std::chrono::steady_clock;
-
-// Sends _NET_REQUEST_FRAME_EXTENTS and marks the window with the moment; nothing where the
-// window manager does not list the request.
-std::optional<Clock::time_point> sendFrameRequest(QWidget& window)
-{
-    if (!available() || !listedAsSupported(atom("_NET_REQUEST_FRAME_EXTENTS")))
-        return std::nullopt;
-    sendClientMessage(x11::window(window), atom("_NET_REQUEST_FRAME_EXTENTS"));
-    const Clock::time_point now = Clock::now();
-    const auto sinceEpoch =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch());
-    window.setProperty(FrameAskedProperty, qint64(sinceEpoch.count()));
-    return now;
-}
-
-std::optional<Clock::time_point> frameAskedAt(const QWidget& window)
-{
-    const QVariant askedAt = window.property(FrameAskedProperty);
-    if (!askedAt.isValid())
-        return std::nullopt;
-    return Clock::time_point(std::chrono::nanoseconds(askedAt.toLongLong()));
-}
-
-} // namespace
-
 void requestFrameExtents(QWidget& window)
 {
-    sendFrameRequest(window);
+    if (available() && listedAsSupported(atom("_NET_REQUEST_FRAME_EXTENTS")))
+        sendClientMessage(x11::window(window), atom("_NET_REQUEST_FRAME_EXTENTS"));
 }
 
-QMargins announcedFrame(QWidget& window)
+std::optional<QMargins> announcedFrame(QWidget& window)
 {
     if (!available())
-        return {};
-    std::optional<Clock::time_point> asked = frameAskedAt(window);
-    if (!asked)
-        asked = sendFrameRequest(window);
-    if (!asked)
-        return {};
-
-    // The window manager answers at once as a rule, within a millisecond or two; the property
-    // is read again every quarter millisecond, so that the start waits no longer than the
-    // answer takes. A window manager that lists the request may still never answer it
-    // (fluxbox), so the wait ends a few milliseconds after the request whatever comes: the
-    // window is then placed by a guess and corrected once it is framed. Asked early enough,
-    // the property is read once.
-    const xcb_window_t id = x11::window(window);
-    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-    const Clock::time_point deadline = *asked + std::chrono::milliseconds(3);
-    for (;;) {
-        const std::vector<std::uint32_t> items = property(id, extents, 4);
-        if (items.size() == 4)
-            return fromServerPixels(extentsFromItems(items), window);
-        if (Clock::now() >= deadline)
-            return {};
-        std::this_thread::sleep_for(std::chrono::microseconds(250));
-    }
+        return std::nullopt;
+    const std::vector<std::uint32_t> items = property(x11::window(window), "_NET_FRAME_EXTENTS", 4);
+    if (items.size() == 4)
+        return fromServerPixels(extentsFromItems(items), window);
+    // Not announced yet: asked for now, for the watch of the frame to hear of.
+    requestFrameExtents(window);
+    return std::nullopt;
 }
 
 } // namespace zirazez::runtime::x11

@@ -9,13 +9,15 @@
 // the program does not run on X11 (another platform, or no X server), and in a build without
 // xcb (ZIRAZEZ_HAVE_XCB is 0, when CMake builds X11Stub.cpp in place of X11.cpp), every
 // request here does nothing and every query answers "none": an empty list, a null rectangle,
-// no frame. What only the window tests read of the server is theirs (tests/desktop/linux/X11Window.h).
+// no frame. What only the window tests read of the server is theirs
+// (tests/desktop/linux/X11Window.h).
 
 #include <QMargins>
 #include <QRect>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,42 +33,19 @@ using Atom = std::uint32_t;
 // The X server can be asked: the build has xcb and the program runs on Qt's xcb platform.
 bool available();
 
+// How many replies the program has waited for from the X server so far, each a round trip; 0
+// where the server cannot be asked. The placement's trace reports those of each placement.
+std::uint64_t roundTrips();
+
 // Sends the requests made so far to the X server now, rather than when the event loop next
 // waits.
 void flush();
 
-// The root window of the program's screen.
-Window root();
-
 // The widget's native window, which is created if it does not exist yet.
 Window window(const QWidget& widget);
 
-// The atom of the name, created if the server does not know it yet; kept once known.
-Atom atom(const char* name);
-
-// The 32-bit items of a window's property, up to `count` of them; empty when the window does
-// not have it or its items are not 32-bit.
-std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count = 1024);
-std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count = 1024);
-
-// A window manager is running on the server: a client holds the root window's substructure
-// redirection, as only a window manager does, whether or not it follows the desktop
-// conventions.
-bool windowManagerRunning();
-
-// The window's outermost ancestor below the root window: the window manager's frame once it
-// has framed the window, else the window itself.
-Window frameWindow(Window window);
-
-// The window's rectangle in its parent's coordinates, its border included in the size.
-QRect geometry(Window window);
-
 // The client window's rectangle on the screen.
 QRect clientRect(Window window);
-
-// The root window's children, the window manager's frames among them, from the bottom of the
-// stack to the top, as the X server stacks them whatever the window manager announces.
-std::vector<Window> rootChildren();
 
 // The window is drawn above the other: its frame window lies higher in the stack.
 bool stackedAbove(Window window, Window other);
@@ -97,11 +76,31 @@ std::optional<QMargins> visibleFrame(const QWidget& window);
 // cannot be asked. The watch ends with the window.
 void watchCovering(QWidget& window, std::function<void()> covered);
 
-// Calls `changed` each time the window's frame changes in a way that the X server tells of but
-// Qt does not: the window is put into a frame window, the frame window is moved or resized, or
-// the frame is announced. Nothing happens where the X server cannot be asked. The watch ends
-// with `owner`.
-void watchFrame(QObject& owner, const QWidget& window, std::function<void()> changed);
+// Watches the window's frame for as long as it lives: calls `changed` each time the frame
+// changes in a way that the X server tells of but Qt does not (the window is put into a frame
+// window, the frame window is moved or resized, or the frame is announced), and answers as
+// reportedFrame, visibleFrame and clientRect do from what the server's events have told, asking
+// the server again only for what an event has changed since. Nothing happens, and every answer
+// is "none", where the X server cannot be asked.
+class FrameWatch
+{
+public:
+    FrameWatch(const QWidget& window, std::function<void()> changed);
+    ~FrameWatch();
+    FrameWatch(const FrameWatch&) = delete;
+    FrameWatch& operator=(const FrameWatch&) = delete;
+
+    std::optional<QMargins> reportedFrame();
+    std::optional<QMargins> visibleFrame();
+    QRect clientRect();
+    // The program has asked for a new place or size of the window: the client's and the frame
+    // window's rectangles are read again when next asked for.
+    void forgetGeometry();
+
+private:
+    class Watch;
+    std::unique_ptr<Watch> m_watch;
+};
 
 // Asks the window manager to give the window no task-bar button: sets the window state
 // _NET_WM_STATE_SKIP_TASKBAR. Call it before the window is first mapped; Qt adds its own
@@ -110,16 +109,16 @@ void skipTaskBar(QWidget& window);
 
 // Asks the window manager for the widths of the frame it will put around the window, before
 // the window is first mapped (_NET_REQUEST_FRAME_EXTENTS, where the window manager lists it),
-// without waiting for the answer: announcedFrame reads it. A window manager answers for the
-// window's size hints as they are when it reads the request, a fixed size among them.
+// without waiting for the answer: the window manager answers by setting _NET_FRAME_EXTENTS on
+// the window, which announcedFrame reads. A window manager answers for the window's size hints
+// as they are when it reads the request, a fixed size among them.
 void requestFrameExtents(QWidget& window);
 
-// The widths of the frame that the window manager will put around the window, asked before
-// the window is first mapped; none when there is no window manager or it cannot tell. The
-// window manager answers _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on the
-// window; the answer is awaited until a few milliseconds after the request at most, as a window
-// manager may list the request and never answer it. The request is made here unless
-// requestFrameExtents made it earlier.
-QMargins announcedFrame(QWidget& window);
+// The widths of the frame that the window manager has announced it will put around the window,
+// asked before the window is first mapped; none when it has announced none yet. Nothing is
+// waited for: a window manager may list the request and never answer it (fluxbox). Where
+// there is no announcement yet, the request is made now, and the answer reaches the window's
+// FrameWatch as a change of its frame.
+std::optional<QMargins> announcedFrame(QWidget& window);
 
 } // namespace zirazez::runtime::x11

@@ -12,54 +12,19 @@ bool available()
     return false;
 }
 
-void flush() {}
-
-Window root()
+std::uint64_t roundTrips()
 {
     return 0;
 }
+
+void flush() {}
 
 Window window(const QWidget& widget)
 {
     return static_cast<Window>(widget.winId());
 }
 
-Atom atom(const char*)
-{
-    return 0;
-}
-
-std::vector<std::uint32_t> property(Window, Atom, std::uint32_t)
-{
-    return {};
-}
-
-std::vector<std::uint32_t> property(Window, const char*, std::uint32_t)
-{
-    return {};
-}
-
-bool windowManagerRunning()
-{
-    return false;
-}
-
-Window frameWindow(Window)
-{
-    return 0;
-}
-
-QRect geometry(Window)
-{
-    return {};
-}
-
 QRect clientRect(Window)
-{
-    return {};
-}
-
-std::vector<Window> rootChildren()
 {
     return {};
 }
@@ -88,15 +53,37 @@ std::optional<QMargins> visibleFrame(const QWidget&)
 
 void watchCovering(QWidget&, std::function<void()>) {}
 
-void watchFrame(QObject&, const QWidget&, std::function<void()>) {}
+class FrameWatch::Watch
+{};
+
+FrameWatch::FrameWatch(const QWidget&, std::function<void()>) {}
+
+FrameWatch::~FrameWatch() = default;
+
+std::optional<QMargins> FrameWatch::reportedFrame()
+{
+    return std::nullopt;
+}
+
+std::optional<QMargins> FrameWatch::visibleFrame()
+{
+    return std::nullopt;
+}
+
+QRect FrameWatch::clientRect()
+{
+    return {};
+}
+
+void FrameWatch::forgetGeometry() {}
 
 void skipTaskBar(QWidget&) {}
 
 void requestFrameExtents(QWidget&) {}
 
-QMargins announcedFrame(QWidget&)
+std::optional<QMargins> announcedFrame(QWidget&)
 {
-    return {};
+    return std::nullopt;
 }
 
 } // namespace zirazez::runtime::x11

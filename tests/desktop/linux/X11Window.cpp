@@ -28,6 +28,93 @@ std::unique_ptr<T, decltype(&std::free)> reply(T* raw)
 
 } // namespace
 
+Window root()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_WINDOW_NONE;
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+Atom atom(const char* name)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_ATOM_NONE;
+    const auto answer = reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr));
+    return answer != nullptr ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr || name == XCB_ATOM_NONE)
+        return {};
+    const auto answer = reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, count), nullptr));
+    if (answer == nullptr || answer->format != 32)
+        return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(answer.get()));
+    return {items, items + xcb_get_property_value_length(answer.get()) / 4};
+}
+
+std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count)
+{
+    return property(window, atom(name), count);
+}
+
+bool windowManagerRunning()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return false;
+    const auto attributes =
+        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root()), nullptr));
+    return attributes != nullptr &&
+           (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+}
+
+Window frameWindow(Window window)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t rootWindow = root();
+    xcb_window_t outer = window;
+    for (;;) {
+        const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, outer), nullptr));
+        if (tree == nullptr || tree->parent == rootWindow || tree->parent == XCB_WINDOW_NONE)
+            break;
+        outer = tree->parent;
+    }
+    return outer;
+}
+
+QRect geometry(Window window)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    const auto answer = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (answer == nullptr)
+        return {};
+    const int border = answer->border_width;
+    return {answer->x, answer->y, answer->width + 2 * border, answer->height + 2 * border};
+}
+
+std::vector<Window> rootChildren()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr));
+    if (tree == nullptr)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
 bool builtWithXcb()
 {
     return true;

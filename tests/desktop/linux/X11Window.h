@@ -26,6 +26,33 @@ using namespace zirazez::runtime::x11;
 // The build asks the X server directly: it was built with xcb.
 bool builtWithXcb();
 
+// The root window of the screen.
+Window root();
+
+// The atom of the name, created if the server does not know it yet.
+Atom atom(const char* name);
+
+// The 32-bit items of a window's property, up to `count` of them; empty when the window does
+// not have it or its items are not 32-bit.
+std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count = 1024);
+std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count = 1024);
+
+// A window manager is running on the server: a client holds the root window's substructure
+// redirection, as only a window manager does, whether or not it follows the desktop
+// conventions.
+bool windowManagerRunning();
+
+// The window's outermost ancestor below the root window: the window manager's frame once it
+// has framed the window, else the window itself.
+Window frameWindow(Window window);
+
+// The window's rectangle in its parent's coordinates, its border included in the size.
+QRect geometry(Window window);
+
+// The root window's children, the window manager's frames among them, from the bottom of the
+// stack to the top, as the X server stacks them whatever the window manager announces.
+std::vector<Window> rootChildren();
+
 // An atom's name; empty for none.
 QString atomName(Atom value);
 

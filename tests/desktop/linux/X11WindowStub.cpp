@@ -9,6 +9,46 @@ bool builtWithXcb()
     return false;
 }
 
+Window root()
+{
+    return 0;
+}
+
+Atom atom(const char*)
+{
+    return 0;
+}
+
+std::vector<std::uint32_t> property(Window, Atom, std::uint32_t)
+{
+    return {};
+}
+
+std::vector<std::uint32_t> property(Window, const char*, std::uint32_t)
+{
+    return {};
+}
+
+bool windowManagerRunning()
+{
+    return false;
+}
+
+Window frameWindow(Window)
+{
+    return 0;
+}
+
+QRect geometry(Window)
+{
+    return {};
+}
+
+std::vector<Window> rootChildren()
+{
+    return {};
+}
+
 QString atomName(Atom)
 {
     return {};
