@@ -48,8 +48,8 @@ public:
     int run();
 
 private:
-    runtime::StartArguments m_arguments;
-    runtime::StartThreads m_threads;
+    desktop::StartArguments m_arguments;
+    desktop::StartThreads m_threads;
     std::optional<runtime::StartMessages> m_messages;
     std::optional<QApplication> m_application;
     std::optional<runtime::Services> m_services;

@@ -16,9 +16,9 @@
 
 class QWindow;
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // Rings the bell for the window, or for the program as a whole where it is null.
 void ringBell(QWindow* window);
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // Whether the build has libxkbcommon, and so composes at all.
 bool builtWithXkbcommon();
@@ -69,4 +69,4 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -7,7 +7,7 @@
 
 class QString;
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // Whether a font face is installed under this name, in any of its languages. Qt lists a face by
 // the name in the desktop's language only (under a Japanese locale IPA P Gothic is
@@ -21,4 +21,4 @@ bool faceInstalled(const QString& family);
 // next waits; nothing where the window system takes requests at once.
 void sendRequests();
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -8,7 +8,7 @@
 #include <QMargins>
 #include <QSize>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // The size that a frame of these widths adds to a window's client area.
 inline QSize frameSize(const QMargins& frame)
@@ -16,4 +16,4 @@ inline QSize frameSize(const QMargins& frame)
     return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

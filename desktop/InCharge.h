@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // Keeps `window` in charge of `others` from now on until it is hidden. Call it when the window
 // is loaded, before `others` are disabled; the first of them is the owner, which gets the
@@ -25,4 +25,4 @@ namespace zirazez::runtime {
 //   without one.
 void keepInCharge(QWidget& window, std::initializer_list<QWidget*> others);
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -23,7 +23,7 @@
 
 class QWidget;
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // Which outer edge of a window's frame its outer rectangle ends at.
 enum class FrameEdge {
@@ -104,4 +104,4 @@ QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area,
 // reported it, in the window's own pixels; the client area alone while no frame is known.
 QRect outerGeometry(const QWidget& window, FrameEdge edge = FrameEdge::Visible);
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // The command line that Qt's application object reads: the program's own, with the window
 // system chosen for this desktop unless the user chose one, by QT_QPA_PLATFORM or -platform.
@@ -65,4 +65,4 @@ private:
     std::thread m_sessionBus;
 };
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // Asks the window manager to give the window no task-bar button. Call it before the window is
 // first shown. On X11 it sets the window state _NET_WM_STATE_SKIP_TASKBAR (desktop/linux/X11.h);
@@ -15,4 +15,4 @@ namespace zirazez::runtime {
 // button.
 void skipTaskBar(QWidget& window);
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // Makes the window, a dialog, transient for its owner, so that the window manager keeps it
 // above the owner. It stays modeless. On X11 Qt sets WM_TRANSIENT_FOR from this for dialogs;
@@ -23,4 +23,4 @@ void setTransientFor(QWidget& window, QWidget& owner);
 // owner). Call it before the window is first shown.
 void exposeModalOnWayland(QWidget& window);
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

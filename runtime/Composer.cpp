@@ -54,17 +54,18 @@ private:
             return false;
         if (!m_read) {
             m_read = true;
-            m_table = ComposeTable::fromLocale();
+            m_table = desktop::ComposeTable::fromLocale();
         }
         if (m_table == nullptr)
             return false;
-        const ComposeStep step = m_table->press(event.nativeVirtualKey(), event.modifiers());
+        const desktop::ComposeStep step =
+            m_table->press(event.nativeVirtualKey(), event.modifiers());
         switch (step.action) {
-        case ComposeStep::Action::PassOn:
+        case desktop::ComposeStep::Action::PassOn:
             return false;
-        case ComposeStep::Action::Hold:
+        case desktop::ComposeStep::Action::Hold:
             return true;
-        case ComposeStep::Action::Type: {
+        case desktop::ComposeStep::Action::Type: {
             // The text goes in as a typed key's would, through the widget's own handling.
             QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, step.text);
             QCoreApplication::sendEvent(m_widget, &typed);
@@ -82,14 +83,14 @@ private:
 
     QWidget* const m_widget;
     bool m_read = false;
-    std::unique_ptr<ComposeTable> m_table;
+    std::unique_ptr<desktop::ComposeTable> m_table;
 };
 
 } // namespace
 
 void composeKeysIn(Form& window, QWidget& widget)
 {
-    if (builtWithXkbcommon())
+    if (desktop::builtWithXkbcommon())
         window.watchEvents(*new Composer(widget));
 }
 

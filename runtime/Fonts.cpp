@@ -35,7 +35,7 @@ const QStringList& gothicFamilies()
             QStringLiteral("IPAPGothic"),       QStringLiteral("IPAexGothic"),
             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
         for (const QString& family : preferred) {
-            if (faceInstalled(family))
+            if (desktop::faceInstalled(family))
                 return QStringList{family};
         }
         return preferred + QStringList{QStringLiteral("Sans Serif")};
@@ -82,7 +82,7 @@ void loadCaptionFonts(QWidget& window)
         const QWindow* handle = window.windowHandle();
         if (handle != nullptr && handle->isExposed())
             return;
-        sendRequests();
+        desktop::sendRequests();
         // One text for each font, all the captions drawn in it: measuring a text loads its
         // font and looks up its characters in it (the glyphs themselves are drawn in the paint).
         std::vector<std::pair<QFont, QString>> texts;

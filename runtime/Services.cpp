@@ -50,7 +50,7 @@ QString Services::clipboardText() const
 
 void Services::beep(QWidget& control)
 {
-    ringBell(control.window()->windowHandle());
+    desktop::ringBell(control.window()->windowHandle());
 }
 
 void Services::announce(QWidget& control, const QString& text)

@@ -44,7 +44,7 @@ public:
     QString clipboardText() const;
 
     // The desktop's alert sound, for the control's window, on X11 and on native Wayland
-    // (runtime::ringBell).
+    // (desktop::ringBell).
     virtual void beep(QWidget& control);
 
     // Has a screen reader speak the text that the control now shows, or says of it, without

@@ -49,12 +49,12 @@ void FormBrowser::load()
 {
     const FormMain& main = forms().get<FormMain>();
     // The calculator's outer size as the X server has it, its whole frame window included.
-    const QRect mainOuter = runtime::outerGeometry(main, runtime::FrameEdge::FrameWindow);
+    const QRect mainOuter = desktop::outerGeometry(main, desktop::FrameEdge::FrameWindow);
     m_outerSize = QSize(qRound(mainOuter.width() * 1.5), qRound(mainOuter.height() * 1.5));
     // The outer size is set through the client size. Until this window is framed its frame is
     // taken to be as wide as the calculator's; the first showing corrects it once it is known.
-    const QMargins frame = runtime::frameMargins(main, runtime::FrameEdge::FrameWindow);
-    const QSize margins = runtime::frameSize(frame);
+    const QMargins frame = desktop::frameMargins(main, desktop::FrameEdge::FrameWindow);
+    const QSize margins = desktop::frameSize(frame);
     resize(width(), m_outerSize.height() - margins.height());
     resize(m_outerSize.width() - margins.width(), height());
     // Qt would otherwise describe the size as a base of minus one pixel plus steps
@@ -65,7 +65,7 @@ void FormBrowser::load()
     FitBrowser();
     Navigate(documentPath());
 
-    runtime::skipTaskBar(*this);
+    desktop::skipTaskBar(*this);
 }
 
 void FormBrowser::showEvent(QShowEvent* event)
@@ -80,8 +80,8 @@ void FormBrowser::showEvent(QShowEvent* event)
         m_placed = true;
         const FormMain* main = forms().find<FormMain>();
         const QPointer<const FormMain> owner(main);
-        constexpr runtime::FrameEdge Edge = runtime::FrameEdge::FrameWindow;
-        runtime::placeOuter(
+        constexpr desktop::FrameEdge Edge = desktop::FrameEdge::FrameWindow;
+        desktop::placeOuter(
             *this,
             [this, owner](const QMargins& frame) {
                 const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
@@ -90,16 +90,16 @@ void FormBrowser::showEvent(QShowEvent* event)
                 // The window's size is the program's own: whatever a window manager asks, the
                 // window with its frame stays within the screen.
                 const QSize largest =
-                    (area.size() - runtime::frameSize(frame)).expandedTo(QSize(1, 1));
+                    (area.size() - desktop::frameSize(frame)).expandedTo(QSize(1, 1));
                 if (owner == nullptr)
-                    return runtime::OuterPlace(
-                        runtime::keptInside(runtime::centredOn(m_outerSize, area), area), largest);
-                const QRect outer = runtime::outerGeometry(*owner, Edge);
-                return runtime::OuterPlace(
-                    runtime::besideOwner(m_outerSize, outer, area, calculatorTop(*owner, outer)),
+                    return desktop::OuterPlace(
+                        desktop::keptInside(desktop::centredOn(m_outerSize, area), area), largest);
+                const QRect outer = desktop::outerGeometry(*owner, Edge);
+                return desktop::OuterPlace(
+                    desktop::besideOwner(m_outerSize, outer, area, calculatorTop(*owner, outer)),
                     largest);
             },
-            main != nullptr ? runtime::frameMargins(*main, Edge) : QMargins(), Edge);
+            main != nullptr ? desktop::frameMargins(*main, Edge) : QMargins(), Edge);
     }
     Form::showEvent(event);
 }

@@ -8,7 +8,7 @@
 // (runtime::Forms) and the program's folder from runtime::Services, sizes the window to one
 // and a half times the calculator and opens the guide in the view. The view's links go to
 // the desktop through QDesktopServices, or scroll the view. The first showing places the
-// window beside the calculator, inside the screen (runtime::placeOuter), and every change of
+// window beside the calculator, inside the screen (desktop::placeOuter), and every change of
 // size fits the view to the client area again.
 
 #include "runtime/Forms.h"

@@ -240,7 +240,7 @@ FormMain::FormMain(runtime::Forms& forms) : Form(forms)
     setWindowIcon(QIcon(QPixmap(calculator_xpm)));
     // The window manager's frame is asked for while the window is made, and is known by the
     // time the window is shown and centred.
-    runtime::askForFrame(*this);
+    desktop::askForFrame(*this);
     setFont(runtime::gothicFont(WindowFontPoints));
 
     auto* layout = new QVBoxLayout(this);
@@ -357,7 +357,7 @@ void FormMain::showEvent(QShowEvent* event)
     // captions' fonts are loaded while the window manager frames it.
     if (!m_centred && !event->spontaneous()) {
         m_centred = true;
-        runtime::centreOnScreen(*this);
+        desktop::centreOnScreen(*this);
         runtime::loadCaptionFonts(*this);
     }
     Form::showEvent(event);

@@ -234,7 +234,7 @@ void FormVersion::showEvent(QShowEvent* event)
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
         if (const FormMain* main = forms().find<FormMain>())
-            runtime::centreOnWindow(*this, *main);
+            desktop::centreOnWindow(*this, *main);
     }
     Form::showEvent(event);
 }
@@ -242,8 +242,8 @@ void FormVersion::showEvent(QShowEvent* event)
 void FormVersion::load()
 {
     FormMain& main = forms().get<FormMain>();
-    runtime::setTransientFor(*this, main);
-    runtime::exposeModalOnWayland(*this);
+    desktop::setTransientFor(*this, main);
+    desktop::exposeModalOnWayland(*this);
     // The calculator is disabled first, so that nothing reaches it while the rest of the Load
     // runs, whatever that does. The About window disables the Readme window as well. Reaching
     // it loads it, hidden, when it is not loaded yet: its Load runs here, guide included, and
@@ -252,7 +252,7 @@ void FormVersion::load()
     FormBrowser& browser = forms().get<FormBrowser>();
     browser.setEnabled(false);
     // In charge of both while open, as a modal dialog is: it keeps the keyboard and stays above.
-    runtime::keepInCharge(*this, {&main, &browser});
+    desktop::keepInCharge(*this, {&main, &browser});
 
     const QIcon icon = main.windowIcon();
     setWindowIcon(icon);

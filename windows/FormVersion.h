@@ -9,7 +9,7 @@
 // calculator and Readme windows through the window registry (runtime::Forms). CmdOK and
 // CmdIcon run one command, which unloads the window through the registry; Unload enables both
 // windows again. The window is a modeless dialog that the window manager keeps above the
-// calculator (runtime::setTransientFor).
+// calculator (desktop::setTransientFor).
 
 #include "runtime/Forms.h"
 

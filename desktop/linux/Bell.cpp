@@ -11,7 +11,7 @@
 #include <qpa/qplatformnativeinterface.h>
 #endif
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 namespace {
 
@@ -60,4 +60,4 @@ void ringBell(QWindow* window)
          QGuiApplication::desktopFileName().toUtf8().constData());
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -19,9 +19,9 @@ extern "C" {
                                                       const char* name, const char* id);
 }
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 using RingBellFunction = decltype(&zirazez_ring_bell);
 inline constexpr char RingBellName[] = "zirazez_ring_bell";
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

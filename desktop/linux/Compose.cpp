@@ -10,7 +10,7 @@
 #include <xkbcommon/xkbcommon.h>
 #endif
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 namespace {
 
@@ -175,4 +175,4 @@ ComposeTable::ComposeTable(std::unique_ptr<State> state) : m_state(std::move(sta
 
 ComposeTable::~ComposeTable() = default;
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -10,7 +10,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // The font system's list of the faces that bear the name asks the plain question, without the
 // substitutions Qt's own check runs first.
@@ -39,4 +39,4 @@ void sendRequests()
     x11::flush();
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 namespace {
 
@@ -142,4 +142,4 @@ void keepInCharge(QWidget& window, std::initializer_list<QWidget*> others)
     new InCharge(window, others);
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 namespace {
 
@@ -365,4 +365,4 @@ QRect besideOwner(const QSize& outer, const QRect& owner, const QRect& area, con
     return size(best) > 0 ? best : keptInside(centredOn(outer, owner), area);
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 namespace {
 
@@ -232,4 +232,4 @@ PlacementStep PlacementDecision::next(const PlacementSeen& seen)
     return waitFor(m_steadySince + SteadyMilliseconds);
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -21,7 +21,7 @@
 
 #include <optional>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 // What the window system reports of a window being placed, at one moment.
 struct PlacementSeen
@@ -139,4 +139,4 @@ private:
     int m_retries = 0;
 };
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

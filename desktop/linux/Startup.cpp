@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 namespace {
 
@@ -76,4 +76,4 @@ void StartThreads::waitForFonts()
     m_fontconfig.join();
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

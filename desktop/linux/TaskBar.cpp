@@ -3,7 +3,7 @@
 
 #include "desktop/linux/X11.h"
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 void skipTaskBar(QWidget& window)
 {
@@ -12,4 +12,4 @@ void skipTaskBar(QWidget& window)
     x11::skipTaskBar(window);
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace zirazez::runtime {
+namespace zirazez::desktop {
 
 void setTransientFor(QWidget& window, QWidget& owner)
 {
@@ -21,4 +21,4 @@ void exposeModalOnWayland(QWidget& window)
         window.setWindowModality(Qt::WindowModal);
 }
 
-} // namespace zirazez::runtime
+} // namespace zirazez::desktop

@@ -20,7 +20,7 @@
 
 #include <xcb/xcb.h>
 
-namespace zirazez::runtime::x11 {
+namespace zirazez::desktop::x11 {
 
 namespace {
 
@@ -593,4 +593,4 @@ std::optional<QMargins> announcedFrame(QWidget& window)
     return std::nullopt;
 }
 
-} // namespace zirazez::runtime::x11
+} // namespace zirazez::desktop::x11

@@ -24,7 +24,7 @@
 class QObject;
 class QWidget;
 
-namespace zirazez::runtime::x11 {
+namespace zirazez::desktop::x11 {
 
 // An X window and an atom, as the X server numbers them; 0 is none.
 using Window = std::uint32_t;
@@ -121,4 +121,4 @@ void requestFrameExtents(QWidget& window);
 // FrameWatch as a change of its frame.
 std::optional<QMargins> announcedFrame(QWidget& window);
 
-} // namespace zirazez::runtime::x11
+} // namespace zirazez::desktop::x11

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace zirazez::runtime::x11 {
+namespace zirazez::desktop::x11 {
 
 bool available()
 {
@@ -86,4 +86,4 @@ std::optional<QMargins> announcedFrame(QWidget&)
     return std::nullopt;
 }
 
-} // namespace zirazez::runtime::x11
+} // namespace zirazez::desktop::x11

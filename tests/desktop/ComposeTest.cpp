@@ -9,8 +9,8 @@
 
 #include <vector>
 
-using zirazez::runtime::ComposeStep;
-using zirazez::runtime::ComposeTable;
+using zirazez::desktop::ComposeStep;
+using zirazez::desktop::ComposeTable;
 
 namespace {
 
@@ -52,7 +52,7 @@ class ComposeTest : public QObject
 private slots:
     void init()
     {
-        if (!zirazez::runtime::builtWithXkbcommon())
+        if (!zirazez::desktop::builtWithXkbcommon())
             QSKIP("built without libxkbcommon: nothing composes");
         m_table = ComposeTable::fromText(Table);
         QVERIFY(m_table != nullptr);

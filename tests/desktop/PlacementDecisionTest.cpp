@@ -16,11 +16,11 @@
 #include <optional>
 #include <vector>
 
-using zirazez::runtime::described;
-using zirazez::runtime::PlacementDecision;
-using zirazez::runtime::PlacementSeen;
-using zirazez::runtime::PlacementStep;
-using zirazez::runtime::PlacementWindow;
+using zirazez::desktop::described;
+using zirazez::desktop::PlacementDecision;
+using zirazez::desktop::PlacementSeen;
+using zirazez::desktop::PlacementStep;
+using zirazez::desktop::PlacementWindow;
 
 namespace {
 

@@ -157,7 +157,7 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, formula);
         QFETCH(QString, result);
-        if (!zirazez::runtime::builtWithXkbcommon())
+        if (!zirazez::desktop::builtWithXkbcommon())
             QSKIP("built without libxkbcommon: the formula box composes nothing");
 
         for (const QString& key : keys) {

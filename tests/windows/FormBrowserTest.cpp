@@ -53,7 +53,7 @@ bool setCalculatorSize(FormMain& main, QSize size)
         layout->setEnabled(false);
     if (main.isVisible() && !waitForFrame(main))
         return false;
-    const QMargins frame = zirazez::runtime::frameMargins(main);
+    const QMargins frame = zirazez::desktop::frameMargins(main);
     const QSize client = size - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     main.setFixedSize(client);
     // Qt takes the size at once, but a window manager may still report the size it gave the
@@ -300,7 +300,7 @@ private slots:
         QFETCH(QRect, area);
         QFETCH(QRect, expected);
 
-        QCOMPARE(zirazez::runtime::besideOwner(size, owner, area), expected);
+        QCOMPARE(zirazez::desktop::besideOwner(size, owner, area), expected);
     }
 
     // The placement follows the calculator as it stands when the window is first shown, on

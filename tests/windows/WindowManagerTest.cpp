@@ -35,7 +35,7 @@
 using zirazez::FormBrowser;
 using zirazez::FormMain;
 using zirazez::FormVersion;
-using zirazez::runtime::FrameEdge;
+using zirazez::desktop::FrameEdge;
 
 #if ZIRAZEZ_HAVE_XCB
 
@@ -80,7 +80,7 @@ QRect visibleOuter(const QWidget& window)
 // while: the window manager has done so too.
 bool waitForSettled(const QWidget& window)
 {
-    if (!QTest::qWaitFor([&window] { return !zirazez::runtime::beingPlaced(window); }, 6000))
+    if (!QTest::qWaitFor([&window] { return !zirazez::desktop::beingPlaced(window); }, 6000))
         return false;
     QRect last = x11::outerRect(x11::window(window));
     int steady = 0;
@@ -299,7 +299,7 @@ private slots:
         QVERIFY(waitForShown(*shown));
         QVERIFY(waitForSettled(*shown));
         const qreal ratio = shown->devicePixelRatio();
-        const auto known = [&] { return zirazez::runtime::outerGeometry(*shown, edge); };
+        const auto known = [&] { return zirazez::desktop::outerGeometry(*shown, edge); };
         const auto onServer = [&] {
             return edge == FrameEdge::Visible ? visibleOuter(*shown)
                                               : x11::outerRect(x11::window(*shown));

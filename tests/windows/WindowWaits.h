@@ -13,7 +13,7 @@
 
 // Waits, under a window manager, until it has framed the window: it has put the window in a
 // frame window of its own and, if it follows the desktop conventions, announced the frame's
-// widths, and the program knows the frame (runtime::frameMargins). Without a window manager
+// widths, and the program knows the frame (desktop::frameMargins). Without a window manager
 // the window has no frame, and there is nothing to wait for.
 [[nodiscard]] inline bool waitForFrame(const QWidget& window)
 {
@@ -23,7 +23,7 @@
         const x11::Window client = x11::window(window);
         return x11::frameWindow(client) != client &&
                (!x11::followsConventions() || !x11::frameExtents(client).isNull()) &&
-               !zirazez::runtime::frameMargins(window).isNull();
+               !zirazez::desktop::frameMargins(window).isNull();
     });
 }
 

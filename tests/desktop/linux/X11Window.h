@@ -21,7 +21,7 @@
 
 namespace x11 {
 
-using namespace zirazez::runtime::x11;
+using namespace zirazez::desktop::x11;
 
 // The build asks the X server directly: it was built with xcb.
 bool builtWithXcb();
