@@ -8,8 +8,9 @@
 // been moved or resized meanwhile.
 #include "desktop/Placement.h"
 
+#include "desktop/windows/WindowHome.h"
+
 #include <QEvent>
-#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QScreen>
@@ -27,9 +28,6 @@
 namespace zirazez::desktop {
 
 namespace {
-
-// The name of the helper object that watches a window being placed.
-constexpr char PlacementName[] = "zirazezFramePlacement";
 
 // How long a shown window is watched for its visible frame at most.
 constexpr int WatchMilliseconds = 2000;
@@ -78,15 +76,17 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
     return frame;
 }
 
+} // namespace
+
 // Places a window for its frame, and once more when it is first exposed, should its visible
-// frame differ from the one it was placed for.
+// frame differ from the one it was placed for. The window's state owns it; once the watch has
+// ended it watches nothing more, and it stays until the window is placed anew or is gone.
 class FramePlacement : public QObject
 {
 public:
     FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge)
-        : QObject(&window), m_window(window), m_outer(std::move(outer)), m_edge(edge)
+        : m_window(window), m_outer(std::move(outer)), m_edge(edge)
     {
-        setObjectName(QLatin1String(PlacementName));
         m_window.installEventFilter(this);
         m_end.setSingleShot(true);
         m_end.setInterval(WatchMilliseconds);
@@ -98,8 +98,9 @@ public:
         m_frame = frame;
         place();
         // The native window, created by now, delivers its exposure to the widget's window.
-        if (QWindow* handle = m_window.windowHandle())
-            handle->installEventFilter(this);
+        m_handle = m_window.windowHandle();
+        if (m_handle != nullptr)
+            m_handle->installEventFilter(this);
         m_end.start();
     }
 
@@ -174,10 +175,13 @@ private:
             return;
         m_done = true;
         m_end.stop();
-        deleteLater();
+        m_window.removeEventFilter(this);
+        if (m_handle != nullptr)
+            m_handle->removeEventFilter(this);
     }
 
     QWidget& m_window;
+    QPointer<QWindow> m_handle;
     OuterPlacement m_outer;
     FrameEdge m_edge;
     QMargins m_frame;
@@ -189,7 +193,10 @@ private:
     bool m_done = false;
 };
 
-} // namespace
+void WindowState::Home::Destroy::operator()(FramePlacement* placement) const
+{
+    delete placement;
+}
 
 QMargins frameMargins(const QWidget& window, FrameEdge edge)
 {
@@ -201,14 +208,14 @@ QRect outerGeometry(const QWidget& window, FrameEdge edge)
     return window.geometry().marginsAdded(frameMargins(window, edge));
 }
 
-void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
+void placeOuter(WindowState& state, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
 {
-    const QList<QObject*> earlier =
-        window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
-    qDeleteAll(earlier);
+    QWidget& window = state.window();
+    auto& placement = state.home().placement;
+    placement.reset();
     // The native window is made now, if it is not yet, so that its frame is known.
     window.winId();
-    auto* placement = new FramePlacement(window, std::move(outer), edge);
+    placement.reset(new FramePlacement(window, std::move(outer), edge));
     placement->start(knownFrame(window, edge).value_or(guess));
 }
 
@@ -218,19 +225,16 @@ void askForFrame(QWidget& window)
     window.winId();
 }
 
-bool beingPlaced(const QWidget& window)
+bool beingPlaced(const WindowState& state)
 {
-    const QList<QObject*> watches =
-        window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
-    return std::any_of(watches.begin(), watches.end(), [](const QObject* watch) {
-        const auto* placement = dynamic_cast<const FramePlacement*>(watch);
-        return placement != nullptr && !placement->done();
-    });
+    const auto& placement = state.home().placement;
+    return placement != nullptr && !placement->done();
 }
 
-void centreOnScreen(QWidget& window)
+void centreOnScreen(WindowState& state)
 {
-    placeOuter(window, [&window](const QMargins& frame) {
+    QWidget& window = state.window();
+    placeOuter(state, [&window](const QMargins& frame) {
         const QSize outer = window.size() + frameSize(frame);
         const QScreen* screen = window.screen();
         return screen != nullptr ? centredOn(outer, screen->availableGeometry())
@@ -238,11 +242,12 @@ void centreOnScreen(QWidget& window)
     });
 }
 
-void centreOnWindow(QWidget& window, const QWidget& owner)
+void centreOnWindow(WindowState& state, const QWidget& owner)
 {
+    QWidget& window = state.window();
     const QPointer<const QWidget> ownerWindow(&owner);
     placeOuter(
-        window,
+        state,
         [&window, ownerWindow](const QMargins& frame) {
             const QSize size = window.size() + frameSize(frame);
             if (ownerWindow == nullptr)
