@@ -278,6 +278,17 @@ wine_environment() {
     WINEPATH=$(winepath -w "$qt/bin" 2>/dev/null)
 }
 
+# Makes the Wine prefix that WINEPREFIX names. Wine is to draw the windows' frames itself, as
+# Windows does, from each window's styles (its X11 driver's Decorated=N): the caption's buttons
+# are then those the program asks for, and the frame Windows reports is the one on the screen,
+# where an X11 window manager's frame would differ from it.
+make_wine_prefix() {
+    logged "$work/wineboot.log" wine wineboot --init || fail "Wine could not make its prefix"
+    logged "$work/wineboot.log" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated \
+        /d N /f || fail "Wine's registry took no Decorated=N"
+    wineserver -w
+}
+
 # The calculator under Wine on $DISPLAY, with the arguments given.
 run() {
     local qt exe=build/windows/app/zirazez.exe
@@ -286,10 +297,8 @@ run() {
     [ -n "${DISPLAY:-}" ] || fail "DISPLAY names no X display to run the program on"
     qt=$(qt_prefix)
     export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows-wine}
-    if [ ! -e "$WINEPREFIX/system.reg" ]; then
-        logged "$work/wineboot.log" wine wineboot --init || fail "Wine could not make its prefix"
-    fi
     wine_environment "$qt"
+    [ -e "$WINEPREFIX/system.reg" ] || make_wine_prefix
     write_qt_conf "$(dirname "$exe")" "$qt"
     wine "$exe" "$@"
 }
