@@ -5,6 +5,7 @@
 #   bash scripts/windows.sh units       # the engine's and the conversions' tests, as Windows programs
 #   bash scripts/windows.sh qt          # Qt for Windows from the release's qt6-base source, cached
 #   bash scripts/windows.sh program     # the calculator for Windows: build/windows/app/zirazez.exe
+#   bash scripts/windows.sh tests       # the window tests, as Windows programs under Wine on Xvfb
 #   bash scripts/windows.sh run [ARG]   # the calculator under Wine, on $DISPLAY
 #
 # units builds GoogleTest from Debian's sources (/usr/src/googletest) with the same toolchain
@@ -42,13 +43,9 @@ logged() {
     }
 }
 
-# The engine's and the conversions' GoogleTest programs, built for Windows and run under Wine.
-units() {
+# GoogleTest for Windows, in build/windows-gtest/install, built once from Debian's sources.
+gtest_windows() {
     local gtest_build=build/windows-gtest gtest=$PWD/build/windows-gtest/install
-    local build=build/windows-units
-    require_installed wine
-    require_installed x86_64-w64-mingw32-g++-posix
-
     # GoogleTest's sources are those of the Linux package, so a new package rebuilds them.
     if [ ! -e "$gtest/lib/cmake/GTest/GTestConfig.cmake" ] ||
         [ /usr/src/googletest/CMakeLists.txt -nt "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -59,6 +56,15 @@ units() {
         logged "$work/gtest.log" cmake --build "$gtest_build" --parallel "$jobs" --target install ||
             fail "building GoogleTest for Windows failed"
     fi
+}
+
+# The engine's and the conversions' GoogleTest programs, built for Windows and run under Wine.
+units() {
+    local gtest=$PWD/build/windows-gtest/install build=build/windows-units
+    require_installed wine
+    require_installed x86_64-w64-mingw32-g++-posix
+
+    gtest_windows
 
     logged "$work/configure.log" cmake -S . -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -252,12 +258,21 @@ build_for_windows() {
     fi
 }
 
-# Lets the programs in FOLDER find Qt's plugins in the cached Qt: Qt reads qt.conf from the
-# program's folder.
+# Wine's drive Z: is the Unix root, so that an absolute path P is Z:P to a Windows program.
+#
+# Lets the programs in FOLDER find Qt's plugins in the cached Qt, and Qt's Japanese texts in the
+# release's qt6-translations-l10n (the catalogues are the same files on every platform, and the
+# Windows build of qt6-base makes none): Qt reads qt.conf from the program's folder.
 write_qt_conf() {
-    local folder=$1 qt=$2
-    printf '[Paths]\nPrefix = %s\nPlugins = plugins\n' "$(winepath -w "$qt" 2>/dev/null |
-        sed 's/\\/\//g')" >"$folder/qt.conf"
+    local folder=$1 qt=$2 translations=/usr/share/qt6/translations
+    [ -e "$translations/qtbase_ja.qm" ] ||
+        fail "no $translations/qtbase_ja.qm (qt6-translations-l10n, bash scripts/setup.sh)"
+    {
+        echo "[Paths]"
+        echo "Prefix = Z:$qt"
+        echo "Plugins = plugins"
+        echo "Translations = Z:$translations"
+    } >"$folder/qt.conf"
 }
 
 # The calculator for Windows, in build/windows.
@@ -274,8 +289,7 @@ program() {
 # own messages off, and a prefix of the caller's (WINEPREFIX).
 wine_environment() {
     local qt=$1
-    export WINEPATH WINEDEBUG=${WINEDEBUG:--all}
-    WINEPATH=$(winepath -w "$qt/bin" 2>/dev/null)
+    export WINEPATH="Z:${qt//\//\\}\\bin" WINEDEBUG=${WINEDEBUG:--all}
 }
 
 # Makes the Wine prefix that WINEPREFIX names. Wine is to draw the windows' frames itself, as
@@ -303,16 +317,45 @@ run() {
     wine "$exe" "$@"
 }
 
+# The window tests (tests/windows, tests/runtime) built for Windows into build/windows-tests,
+# and run by ctest under Wine, on an X server of their own with no window manager (Wine draws
+# the frames), in a Wine prefix of their own that is removed afterwards.
+tests() {
+    local qt folder started=$SECONDS
+    require_installed wine
+    require_installed Xvfb
+    qt=$(qt_prefix)
+    gtest_windows
+    build_for_windows build/windows-tests "$qt" -DBUILD_TESTING=ON \
+        -DGTest_DIR="$PWD/build/windows-gtest/install/lib/cmake/GTest" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+    echo "windows: built the window tests in $((SECONDS - started)) s"
+    for folder in build/windows-tests/tests/windows build/windows-tests/tests/runtime; do
+        write_qt_conf "$folder" "$qt"
+    done
+
+    export WINEPREFIX=$work/wine
+    wine_environment "$qt"
+    make_wine_prefix
+    local status=0
+    bash scripts/with-x.sh --wm none -- ctest --test-dir build/windows-tests -L window \
+        --output-on-failure --timeout 600 || status=$?
+    wineserver -k 2>/dev/null || true
+    [ "$status" -eq 0 ] || fail "under Wine, window tests failed (see above)"
+    echo "windows: the window tests passed under $(wine --version) in $((SECONDS - started)) s"
+}
+
 case ${1:-} in
 units) units ;;
 qt) qt_windows ;;
 program) program ;;
+tests) tests ;;
 run)
     shift
     run "$@"
     ;;
 *)
-    echo "usage: bash scripts/windows.sh units|qt|program|run [ARG...]" >&2
+    echo "usage: bash scripts/windows.sh units|qt|program|tests|run [ARG...]" >&2
     exit 2
     ;;
 esac

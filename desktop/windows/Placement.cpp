@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include <dwmapi.h>
@@ -232,8 +231,6 @@ void placeOuter(WindowState& state, OuterPlacement outer, const QMargins& guess,
 {
     QWidget& window = state.window();
     auto& placement = state.home().placement;
-    qWarning("placeOuter %d", placementLog().isDebugEnabled());
-    std::fprintf(stderr, "placeOuter\n");
     placement.reset();
     // The native window is made now, if it is not yet, so that its frame is known.
     window.winId();
