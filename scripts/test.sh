@@ -61,9 +61,10 @@ bash scripts/windows.sh units
 # the run on another release (scripts/test-in-chroot.sh) sets ZIRAZEZ_WINDOWS=skip, and would
 # otherwise build Qt for Windows a second time, for the release's own qt6-base.
 if [ "${ZIRAZEZ_WINDOWS:-}" = skip ]; then
-    step "Windows: the program and its window tests skipped (ZIRAZEZ_WINDOWS=skip: they run once per CI run, in the machine's own run)"
+    skipped="ZIRAZEZ_WINDOWS=skip: they run once per CI run, in the machine's own run"
+    step "Windows: the program and its window tests skipped ($skipped)"
 else
-    step "Windows: the program and its window tests, cross-built against Qt for Windows and run under Wine"
+    step "Windows: the program and its window tests, cross-built and run under Wine"
     bash scripts/windows.sh program
     bash scripts/windows.sh tests
 fi

@@ -2,7 +2,7 @@
 # The Windows build's steps, cross-built on Debian with mingw-w64 (cmake/mingw-w64-x86_64.cmake)
 # and run under Wine:
 #
-#   bash scripts/windows.sh units       # the engine's and the conversions' tests, as Windows programs
+#   bash scripts/windows.sh units       # the engine's and the conversions' tests, for Windows
 #   bash scripts/windows.sh qt          # Qt for Windows from the release's qt6-base source, cached
 #   bash scripts/windows.sh program     # the calculator for Windows: build/windows/app/zirazez.exe
 #   bash scripts/windows.sh tests       # the window tests, as Windows programs under Wine on Xvfb
@@ -238,11 +238,11 @@ qt_prefix() {
     echo "$prefix"
 }
 
-# Configures and builds the project for Windows against the cached Qt into BUILD, with the
-# CMake options that follow; fails where our code warns.
+# Configures the project for Windows against the cached Qt in BUILD, with the CMake options that
+# follow, and builds TARGET there (all when empty); fails where our code warns.
 build_for_windows() {
-    local build=$1 qt=$2
-    shift 2
+    local build=$1 qt=$2 target=$3
+    shift 3
     require_installed x86_64-w64-mingw32-g++-posix
     logged "$work/configure.log" cmake -S . -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
@@ -250,8 +250,8 @@ build_for_windows() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DZIRAZEZ_BENCH=OFF "$@" ||
         fail "configuring the Windows build in $build failed"
-    logged "$work/build.log" cmake --build "$build" --parallel "$jobs" ||
-        fail "building for Windows in $build failed"
+    logged "$work/build.log" cmake --build "$build" --parallel "$jobs" \
+        ${target:+--target "$target"} || fail "building for Windows in $build failed"
     if grep -q 'warning:' "$work/build.log"; then
         cat "$work/build.log" >&2
         fail "the Windows build in $build warns"
@@ -279,7 +279,7 @@ write_qt_conf() {
 program() {
     local qt started=$SECONDS
     qt=$(qt_prefix)
-    build_for_windows build/windows "$qt" -DBUILD_TESTING=OFF
+    build_for_windows build/windows "$qt" "" -DBUILD_TESTING=OFF
     [ -f build/windows/app/zirazez.exe ] || fail "the build made no build/windows/app/zirazez.exe"
     echo "windows: built build/windows/app/zirazez.exe ($(du -k build/windows/app/zirazez.exe |
         cut -f1) KiB) against Qt in $qt in $((SECONDS - started)) s"
@@ -326,7 +326,7 @@ tests() {
     require_installed Xvfb
     qt=$(qt_prefix)
     gtest_windows
-    build_for_windows build/windows-tests "$qt" -DBUILD_TESTING=ON \
+    build_for_windows build/windows-tests "$qt" zirazez_window_tests -DBUILD_TESTING=ON \
         -DGTest_DIR="$PWD/build/windows-gtest/install/lib/cmake/GTest" \
         -DCMAKE_CROSSCOMPILING_EMULATOR=wine
     echo "windows: built the window tests in $((SECONDS - started)) s"
