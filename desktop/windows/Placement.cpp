@@ -39,8 +39,11 @@ namespace {
 // QT_LOGGING_RULES=zirazez.placement.debug=true.
 Q_LOGGING_CATEGORY(placementLog, "zirazez.placement", QtWarningMsg)
 
-// How long a shown window is watched for its visible frame at most.
+// How long a window is watched for its frame once placed, and how often it is placed at most.
 constexpr int WatchMilliseconds = 2000;
+constexpr int MaxPlacings = 4;
+// How often a shown window's frame is looked at while it is watched.
+constexpr int LookMilliseconds = 50;
 
 // A frame's widths from the outer and the client rectangle, in the window's own pixels.
 QMargins widths(const RECT& outer, const RECT& client, qreal ratio)
@@ -89,6 +92,33 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
 
 } // namespace
 
+// Puts the native window's client area at the rectangle, in the window's own pixels, by the
+// frame Windows has for it now. Qt places a window by the frame it has reckoned from the
+// window's styles, which Wine's frames may differ from by a few pixels.
+void setClientRect(const QWidget& window, const QRect& client)
+{
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    RECT outer;
+    RECT inner;
+    if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &inner))
+        return;
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&inner), 2);
+    const qreal ratio = window.devicePixelRatioF();
+    const auto device = [ratio](int pixels) { return int(std::lround(pixels * ratio)); };
+    const RECT wanted{device(client.left()), device(client.top()),
+                      device(client.left()) + device(client.width()),
+                      device(client.top()) + device(client.height())};
+    if (wanted.left == inner.left && wanted.top == inner.top && wanted.right == inner.right &&
+        wanted.bottom == inner.bottom)
+        return;
+    SetWindowPos(
+        hwnd, nullptr, wanted.left - (inner.left - outer.left),
+        wanted.top - (inner.top - outer.top),
+        (wanted.right - wanted.left) + (inner.left - outer.left) + (outer.right - inner.right),
+        (wanted.bottom - wanted.top) + (inner.top - outer.top) + (outer.bottom - inner.bottom),
+        SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+}
+
 // Places a window for its frame, and once more when it is first exposed, should its visible
 // frame differ from the one it was placed for. The window's state owns it; once the watch has
 // ended it watches nothing more, and it stays until the window is placed anew or is gone.
@@ -102,6 +132,10 @@ public:
         m_end.setSingleShot(true);
         m_end.setInterval(WatchMilliseconds);
         connect(&m_end, &QTimer::timeout, this, &FramePlacement::finish);
+        // Windows may change the frame of a shown window without moving its client area, which
+        // Qt reports no event for (Wine, as it draws a window's frame the first time).
+        m_look.setInterval(LookMilliseconds);
+        connect(&m_look, &QTimer::timeout, this, &FramePlacement::check);
     }
 
     void start(const QMargins& frame)
@@ -123,19 +157,11 @@ protected:
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-            // Moved or resized by anyone but the placement: the window is theirs to place.
-            if (watched == &m_window && m_window.geometry() != m_asked && !m_placing) {
-                qCDebug(placementLog)
-                    << m_window.objectName() << "moved to" << m_window.geometry() << "frame"
-                    << knownFrame(m_window, m_edge).value_or(QMargins());
-                m_moved = true;
-            }
-            break;
+            if (watched == &m_window && !m_placing && !m_moved)
+                noteMove();
+            [[fallthrough]];
         case QEvent::Expose:
-            if (!m_checkPending) {
-                m_checkPending = true;
-                QMetaObject::invokeMethod(this, &FramePlacement::check, Qt::QueuedConnection);
-            }
+            checkSoon();
             break;
         default:
             break;
@@ -144,24 +170,52 @@ protected:
     }
 
 private:
+    // Moved or resized by anyone but the placement, the window is theirs to place. Where
+    // Windows changes the frame of a window that stands where it was put (Wine, as it shows the
+    // window), it keeps the outer rectangle and moves the client area instead: that is no move.
+    void noteMove()
+    {
+        if (m_window.geometry() == m_asked)
+            return;
+        const std::optional<QMargins> frame = knownFrame(m_window, m_edge);
+        if (frame && m_window.geometry().marginsAdded(*frame) == m_outerAsked)
+            return;
+        qCDebug(placementLog) << m_window.objectName() << "moved to" << m_window.geometry()
+                              << "frame" << frame.value_or(QMargins());
+        m_moved = true;
+    }
+
+    void checkSoon()
+    {
+        if (!m_checkPending && !m_done) {
+            m_checkPending = true;
+            QMetaObject::invokeMethod(this, &FramePlacement::check, Qt::QueuedConnection);
+        }
+    }
+
+    // Once the window is shown, it is placed again for its frame as it now stands, should that
+    // differ from the frame it was placed for, until the watch ends or someone moves it.
     void check()
     {
         m_checkPending = false;
         if (m_done)
             return;
+        if (m_moved) {
+            finish();
+            return;
+        }
         const QWindow* handle = m_window.windowHandle();
         if (handle == nullptr || !handle->isExposed())
             return;
+        if (!m_look.isActive())
+            m_look.start();
         const std::optional<QMargins> frame = knownFrame(m_window, m_edge);
         qCDebug(placementLog) << m_window.objectName() << "exposed at" << m_window.geometry()
-                              << "frame" << frame.value_or(QMargins()) << "moved" << m_moved;
-        if (!m_moved) {
-            if (frame && *frame != m_frame) {
-                m_frame = *frame;
-                place();
-            }
+                              << "frame" << frame.value_or(QMargins());
+        if (frame && *frame != m_frame && m_placings < MaxPlacings) {
+            m_frame = *frame;
+            place();
         }
-        finish();
     }
 
     void place()
@@ -172,6 +226,8 @@ private:
             place.largestClient.isEmpty() ? m_window.maximumSize() : place.largestClient;
         m_asked = QRect(client.topLeft(),
                         client.size().boundedTo(largest).expandedTo(m_window.minimumSize()));
+        m_outerAsked = m_asked.marginsAdded(m_frame);
+        ++m_placings;
         qCDebug(placementLog) << m_window.objectName() << "frame" << m_frame << "outer"
                               << place.outer << "client" << client;
         m_placing = true;
@@ -179,6 +235,7 @@ private:
             m_window.setMaximumSize(place.largestClient.expandedTo(m_window.size()));
         if (m_window.testAttribute(Qt::WA_WState_Created)) {
             m_window.setGeometry(client);
+            setClientRect(m_window, m_asked);
         } else {
             m_window.resize(client.size());
             m_window.move(place.outer.topLeft());
@@ -194,6 +251,7 @@ private:
             return;
         m_done = true;
         m_end.stop();
+        m_look.stop();
         m_window.removeEventFilter(this);
         if (m_handle != nullptr)
             m_handle->removeEventFilter(this);
@@ -205,7 +263,10 @@ private:
     FrameEdge m_edge;
     QMargins m_frame;
     QRect m_asked;
+    QRect m_outerAsked;
+    int m_placings = 0;
     QTimer m_end;
+    QTimer m_look;
     bool m_placing = false;
     bool m_moved = false;
     bool m_checkPending = false;
