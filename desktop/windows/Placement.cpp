@@ -15,6 +15,7 @@
 
 #include "desktop/windows/WindowHome.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -42,8 +43,10 @@ Q_LOGGING_CATEGORY(placementLog, "zirazez.placement", QtWarningMsg)
 // How long a window is watched for its frame once placed, and how often it is placed at most.
 constexpr int WatchMilliseconds = 2000;
 constexpr int MaxPlacings = 4;
-// How often a shown window's frame is looked at while it is watched.
+// How often a shown window's frame is looked at while it is watched, and how long it must stay
+// the same for the window to count as placed.
 constexpr int LookMilliseconds = 50;
+constexpr qint64 SteadyMilliseconds = 150;
 
 // A frame's widths from the outer and the client rectangle, in the window's own pixels.
 QMargins widths(const RECT& outer, const RECT& client, qreal ratio)
@@ -194,7 +197,8 @@ private:
     }
 
     // Once the window is shown, it is placed again for its frame as it now stands, should that
-    // differ from the frame it was placed for, until the watch ends or someone moves it.
+    // differ from the frame it was placed for, until someone moves it or the frame has stayed
+    // the same for a while (or the watch ends).
     void check()
     {
         m_checkPending = false;
@@ -215,7 +219,13 @@ private:
         if (frame && *frame != m_frame && m_placings < MaxPlacings) {
             m_frame = *frame;
             place();
+            m_steady.invalidate();
+            return;
         }
+        if (!m_steady.isValid())
+            m_steady.start();
+        else if (m_steady.elapsed() >= SteadyMilliseconds)
+            finish();
     }
 
     void place()
@@ -267,6 +277,7 @@ private:
     int m_placings = 0;
     QTimer m_end;
     QTimer m_look;
+    QElapsedTimer m_steady;
     bool m_placing = false;
     bool m_moved = false;
     bool m_checkPending = false;

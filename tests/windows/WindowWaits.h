@@ -6,6 +6,7 @@
 // test that reads or places a window's frame waits with these first.
 
 #include "desktop/Placement.h"
+#include "runtime/Forms.h"
 #include "tests/desktop/linux/X11Window.h"
 
 #include <QTest>
@@ -17,6 +18,13 @@
 // the window has no frame, and there is nothing to wait for.
 [[nodiscard]] inline bool waitForFrame(const QWidget& window)
 {
+#ifdef Q_OS_WIN
+    // Windows reports the frame at once, and may change it as it first draws the window (Wine):
+    // the window stands once the placement has seen the frame stay the same.
+    const auto* form = dynamic_cast<const zirazez::runtime::Form*>(&window);
+    return form == nullptr ||
+           QTest::qWaitFor([form] { return !zirazez::desktop::beingPlaced(form->desktopState()); });
+#else
     if (!x11::windowManagerRunning())
         return true;
     return QTest::qWaitFor([&window] {
@@ -25,6 +33,7 @@
                (!x11::followsConventions() || !x11::frameExtents(client).isNull()) &&
                !zirazez::desktop::frameMargins(window).isNull();
     });
+#endif
 }
 
 // A window's frame and outer rectangle, frame included, as the window system has them: on X11
