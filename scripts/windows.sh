@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The Windows build's steps, cross-built on Debian with mingw-w64 (cmake/mingw-w64-x86_64.cmake)
-# and run under Wine. So far:
+# and run under Wine:
 #
-#   bash scripts/windows.sh units   # the engine's and the conversions' tests, as Windows programs
-#   bash scripts/windows.sh qt      # Qt for Windows from the release's qt6-base source, cached
+#   bash scripts/windows.sh units       # the engine's and the conversions' tests, for Windows
+#   bash scripts/windows.sh qt          # Qt for Windows from the release's qt6-base source, cached
+#   bash scripts/windows.sh program     # the calculator for Windows: build/windows/app/zirazez.exe
+#   bash scripts/windows.sh tests       # the window tests, as Windows programs under Wine on Xvfb
+#   bash scripts/windows.sh run [ARG]   # the calculator under Wine, on $DISPLAY
 #
 # units builds GoogleTest from Debian's sources (/usr/src/googletest) with the same toolchain
 # into build/windows-gtest, then the engine, the conversions and their tests alone
@@ -13,6 +16,12 @@
 # them. GoogleTest's own output is shown; the step fails when a program fails or runs no test.
 #
 # qt prints the folder of the cached Qt on its last line; see qt_windows below.
+#
+# program builds Qt first where it is not cached, then the calculator against it into
+# build/windows; the build fails where our code warns. run starts the program built there under
+# Wine, in a Wine prefix of its own (build/windows-wine, made at the first run), with the Qt DLLs
+# and the compiler's on Wine's PATH (WINEPATH) and Qt's plugins found through a qt.conf beside
+# the program, on the X display that DISPLAY names.
 #
 # CMAKE_BUILD_PARALLEL_LEVEL=N builds with N jobs (all cores otherwise).
 set -euo pipefail
@@ -34,13 +43,9 @@ logged() {
     }
 }
 
-# The engine's and the conversions' GoogleTest programs, built for Windows and run under Wine.
-units() {
+# GoogleTest for Windows, in build/windows-gtest/install, built once from Debian's sources.
+gtest_windows() {
     local gtest_build=build/windows-gtest gtest=$PWD/build/windows-gtest/install
-    local build=build/windows-units
-    require_installed wine
-    require_installed x86_64-w64-mingw32-g++-posix
-
     # GoogleTest's sources are those of the Linux package, so a new package rebuilds them.
     if [ ! -e "$gtest/lib/cmake/GTest/GTestConfig.cmake" ] ||
         [ /usr/src/googletest/CMakeLists.txt -nt "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -51,6 +56,15 @@ units() {
         logged "$work/gtest.log" cmake --build "$gtest_build" --parallel "$jobs" --target install ||
             fail "building GoogleTest for Windows failed"
     fi
+}
+
+# The engine's and the conversions' GoogleTest programs, built for Windows and run under Wine.
+units() {
+    local gtest=$PWD/build/windows-gtest/install build=build/windows-units
+    require_installed wine
+    require_installed x86_64-w64-mingw32-g++-posix
+
+    gtest_windows
 
     logged "$work/configure.log" cmake -S . -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -192,11 +206,11 @@ fetch_qt_source() {
                 if (types ~ / deb / && uris ~ " " uri "/? " && suites ~ " " suite " ") {
                     gsub(/^ +| +$/, "", key); print key; exit
                 }
-            }' /etc/apt/sources.list.d/*.sources 2>/dev/null)
+            }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
         if [ -z "$signed" ]; then
             signed=$(grep -hs "^deb .*${uri%/}/\? *$suite " /etc/apt/sources.list \
                 /etc/apt/sources.list.d/*.list | sed -n 's/.*signed-by=\([^] ]*\).*/\1/p' |
-                head -n 1)
+                head -n 1 || true)
         fi
         echo "windows: apt-get source qt6-base needs a deb-src entry; adding one for $uri" \
             "$suite $component to $list, the only change to the system's package sources"
@@ -216,11 +230,132 @@ fetch_qt_source() {
         "$work/source" "$version" || fail "apt-get source qt6-base=$version failed"
 }
 
+# The folder of the cached Qt for Windows, built first where it is not there.
+qt_prefix() {
+    local prefix
+    prefix=$(qt_windows | tail -n 1)
+    [ -e "$prefix/.complete" ] || fail "no Qt for Windows in '$prefix'"
+    echo "$prefix"
+}
+
+# Configures the project for Windows against the cached Qt in BUILD, with the CMake options that
+# follow, and builds TARGET there (all when empty); fails where our code warns.
+build_for_windows() {
+    local build=$1 qt=$2 target=$3
+    shift 3
+    require_installed x86_64-w64-mingw32-g++-posix
+    logged "$work/configure.log" cmake -S . -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_PREFIX_PATH="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DZIRAZEZ_BENCH=OFF "$@" ||
+        fail "configuring the Windows build in $build failed"
+    logged "$work/build.log" cmake --build "$build" --parallel "$jobs" \
+        ${target:+--target "$target"} || fail "building for Windows in $build failed"
+    if grep -q 'warning:' "$work/build.log"; then
+        cat "$work/build.log" >&2
+        fail "the Windows build in $build warns"
+    fi
+}
+
+# Wine's drive Z: is the Unix root, so that an absolute path P is Z:P to a Windows program.
+#
+# Lets the programs in FOLDER find Qt's plugins in the cached Qt, and Qt's Japanese texts in the
+# release's qt6-translations-l10n (the catalogues are the same files on every platform, and the
+# Windows build of qt6-base makes none): Qt reads qt.conf from the program's folder.
+write_qt_conf() {
+    local folder=$1 qt=$2 translations=/usr/share/qt6/translations
+    [ -e "$translations/qtbase_ja.qm" ] ||
+        fail "no $translations/qtbase_ja.qm (qt6-translations-l10n, bash scripts/setup.sh)"
+    {
+        echo "[Paths]"
+        echo "Prefix = Z:$qt"
+        echo "Plugins = plugins"
+        echo "Translations = Z:$translations"
+    } >"$folder/qt.conf"
+}
+
+# The calculator for Windows, in build/windows.
+program() {
+    local qt started=$SECONDS
+    qt=$(qt_prefix)
+    build_for_windows build/windows "$qt" "" -DBUILD_TESTING=OFF
+    [ -f build/windows/app/zirazez.exe ] || fail "the build made no build/windows/app/zirazez.exe"
+    echo "windows: built build/windows/app/zirazez.exe ($(du -k build/windows/app/zirazez.exe |
+        cut -f1) KiB) against Qt in $qt in $((SECONDS - started)) s"
+}
+
+# The programs' environment under Wine: the Qt DLLs and the compiler's on Wine's PATH, Wine's
+# own messages off, and a prefix of the caller's (WINEPREFIX).
+wine_environment() {
+    local qt=$1
+    export WINEPATH="Z:${qt//\//\\}\\bin" WINEDEBUG=${WINEDEBUG:--all}
+}
+
+# Makes the Wine prefix that WINEPREFIX names. Wine is to draw the windows' frames itself, as
+# Windows does, from each window's styles (its X11 driver's Decorated=N): the caption's buttons
+# are then those the program asks for, and the frame Windows reports is the one on the screen,
+# where an X11 window manager's frame would differ from it.
+make_wine_prefix() {
+    logged "$work/wineboot.log" wine wineboot --init || fail "Wine could not make its prefix"
+    logged "$work/wineboot.log" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated \
+        /d N /f || fail "Wine's registry took no Decorated=N"
+    wineserver -w
+}
+
+# The calculator under Wine on $DISPLAY, with the arguments given.
+run() {
+    local qt exe=build/windows/app/zirazez.exe
+    require_installed wine
+    [ -f "$exe" ] || fail "no $exe (bash scripts/windows.sh program)"
+    [ -n "${DISPLAY:-}" ] || fail "DISPLAY names no X display to run the program on"
+    qt=$(qt_prefix)
+    export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows-wine}
+    wine_environment "$qt"
+    [ -e "$WINEPREFIX/system.reg" ] || make_wine_prefix
+    write_qt_conf "$(dirname "$exe")" "$qt"
+    wine "$exe" "$@"
+}
+
+# The window tests (tests/windows, tests/runtime) built for Windows into build/windows-tests,
+# and run by ctest under Wine, on an X server of their own with no window manager (Wine draws
+# the frames), in a Wine prefix of their own that is removed afterwards.
+tests() {
+    local qt folder started=$SECONDS
+    require_installed wine
+    require_installed Xvfb
+    qt=$(qt_prefix)
+    gtest_windows
+    build_for_windows build/windows-tests "$qt" zirazez_window_tests -DBUILD_TESTING=ON \
+        -DGTest_DIR="$PWD/build/windows-gtest/install/lib/cmake/GTest" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+    echo "windows: built the window tests in $((SECONDS - started)) s"
+    for folder in build/windows-tests/tests/windows build/windows-tests/tests/runtime; do
+        write_qt_conf "$folder" "$qt"
+    done
+
+    export WINEPREFIX=$work/wine
+    wine_environment "$qt"
+    make_wine_prefix
+    local status=0
+    bash scripts/with-x.sh --wm none -- ctest --test-dir build/windows-tests -L window \
+        --output-on-failure --timeout 600 || status=$?
+    wineserver -k 2>/dev/null || true
+    [ "$status" -eq 0 ] || fail "under Wine, window tests failed (see above)"
+    echo "windows: the window tests passed under $(wine --version) in $((SECONDS - started)) s"
+}
+
 case ${1:-} in
 units) units ;;
 qt) qt_windows ;;
+program) program ;;
+tests) tests ;;
+run)
+    shift
+    run "$@"
+    ;;
 *)
-    echo "usage: bash scripts/windows.sh units|qt" >&2
+    echo "usage: bash scripts/windows.sh units|qt|program|tests|run [ARG...]" >&2
     exit 2
     ;;
 esac
