@@ -56,24 +56,44 @@ QMargins invisibleBorders(const QWidget& window)
             pixels(whole.right - drawn.right), pixels(whole.bottom - drawn.bottom)};
 }
 
-// The frame out to the edge, once the native window exists; Qt reads it from the window's
-// styles (AdjustWindowRectEx). A window without a frame has none.
+// The frame window's margins around the client area, as Windows has the window's rectangle,
+// in the window's own pixels. Qt's own frame margins are not taken: Qt leaves the resizing
+// borders out of them on the left, right and bottom, as the ones that Windows 10 and later keep
+// invisible, whatever the desktop draws; Wine draws those borders and shows them, so that the
+// window's outer rectangle would be taken narrower and shorter than it is there.
+std::optional<QMargins> windowFrame(const QWidget& window)
+{
+    const auto hwnd = reinterpret_cast<HWND>(window.internalWinId());
+    RECT whole;
+    RECT client;
+    POINT origin{0, 0};
+    if (hwnd == nullptr || !GetWindowRect(hwnd, &whole) || !GetClientRect(hwnd, &client) ||
+        !ClientToScreen(hwnd, &origin))
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatioF();
+    const auto pixels = [ratio](LONG device) {
+        return std::max(0, int(std::lround(qreal(device) / ratio)));
+    };
+    return QMargins(pixels(origin.x - whole.left), pixels(origin.y - whole.top),
+                    pixels(whole.right - (origin.x + client.right)),
+                    pixels(whole.bottom - (origin.y + client.bottom)));
+}
+
+// The frame out to the edge, once the native window exists. A window without a frame has
+// none.
 std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
 {
     if (!window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    const QWindow* handle = window.windowHandle();
-    if (handle == nullptr)
-        return std::nullopt;
-    QMargins frame = handle->frameMargins();
-    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+    std::optional<QMargins> frame = windowFrame(window);
+    if (!frame)
         return std::nullopt;
     if (edge == FrameEdge::Visible) {
         const QMargins hidden = invisibleBorders(window);
-        frame = QMargins(std::max(0, frame.left() - hidden.left()),
-                         std::max(0, frame.top() - hidden.top()),
-                         std::max(0, frame.right() - hidden.right()),
-                         std::max(0, frame.bottom() - hidden.bottom()));
+        frame = QMargins(std::max(0, frame->left() - hidden.left()),
+                         std::max(0, frame->top() - hidden.top()),
+                         std::max(0, frame->right() - hidden.right()),
+                         std::max(0, frame->bottom() - hidden.bottom()));
     }
     return frame;
 }
