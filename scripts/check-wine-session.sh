@@ -69,6 +69,7 @@ if [ "${1:-}" = --session ]; then
     kind=$3
     program=$4
     shots=$5
+    # shellcheck disable=SC2034 # read by fail
     fail_name="check-wine-session ($setting, $kind)"
     work=$(mktemp -d /tmp/zirazez-wine-session.XXXXXX)
     program_pid=
@@ -96,17 +97,22 @@ if [ "${1:-}" = --session ]; then
         export WINEPREFIX=$work/wine WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES='mscoree,mshtml='
         wine wineboot --init >"$work/wineboot.log" 2>&1 || fail "Wine could not make its prefix"
         wineserver -w
+        # Wine's virtual desktop for every program of the prefix, as `explorer /desktop` gives
+        # one program.
+        if [ "$setting" = virtual-desktop ]; then
+            { wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
+                wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f
+            } >"$work/desktop.log" 2>&1 || fail "Wine's virtual desktop could not be set"
+            wineserver -w
+        fi
     fi
 
-    # Starts the program in a process group of its own, the Wine processes it starts included.
+    # Starts the program in a process group of its own, the Wine processes it starts included:
+    # the Windows program as the developers start it (windows.sh run), in this run's prefix.
     start_program() {
         local command=()
         case $kind in
-        windows)
-            command=(wine "$program")
-            [ "$setting" != virtual-desktop ] ||
-                command=(wine explorer /desktop=zirazez,1280x1024 "$program")
-            ;;
+        windows) command=(bash scripts/windows.sh run) ;;
         linux) command=(env QT_QPA_PLATFORM=xcb "$program") ;;
         esac
         setsid "${command[@]}" >"$work/program.log" 2>&1 </dev/null &
@@ -115,6 +121,21 @@ if [ "${1:-}" = --session ]; then
             fail "the calculator window did not appear within 60 s"
         settle "$main"
         mouse_over "$main"
+        has_keyboard "$main" "the calculator window"
+    }
+
+    # Under a window manager, waits until the window has the keyboard, at most 10 s. The window
+    # manager lights the title bar up (_NET_ACTIVE_WINDOW) as it offers the window the focus
+    # (WM_TAKE_FOCUS), but Wine takes the focus only once the program's thread answers that,
+    # at times most of a second later: keys typed in between go to the window manager's own
+    # window, and are lost. Where Wine manages the windows itself (its virtual desktop, a bare
+    # server) it gives the keys to the window it has activated.
+    has_keyboard() {
+        [ "$setting" = window-manager ] || return 0
+        TRIES=200 wait_for bash -c "[ \"\$(xdotool getactivewindow)\" = $1 ] &&
+            [ \"\$(xdotool getwindowfocus)\" = $1 ]" ||
+            fail "$2 did not get the keyboard within 10 s: the active window is" \
+                "$(xdotool getactivewindow 2>&1), the input focus $(xdotool getwindowfocus 2>&1)"
     }
 
     # Whether the program's own process is still running: the Linux program, or the Windows
@@ -125,8 +146,7 @@ if [ "${1:-}" = --session ]; then
         windows)
             local pid
             for pid in $(pgrep -f 'zirazez\.exe' 2>/dev/null); do
-                [ "$pid" = "$program_pid" ] && [ "$setting" = virtual-desktop ] && continue
-                tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+                { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
                     grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
             done
             return 1
@@ -165,7 +185,7 @@ if [ "${1:-}" = --session ]; then
     # Waits until the window's place and size have stayed the same for a moment (the window
     # manager frames and moves a new window, the program centres it), at most 10 s.
     settle() {
-        local last= now same=0
+        local last='' now same=0
         for _ in $(seq 100); do
             now=$(outer_rect "$1" 2>/dev/null) || now=
             if [ -n "$now" ] && [ "$now" = "$last" ]; then
@@ -279,7 +299,7 @@ if [ "${1:-}" = --session ]; then
     shot calculator
     xdotool key Escape
     xdotool type --delay 0 '12.5*(3+4)^2'
-    click_key =
+    click_key '='
     expect_result 612.5 "12.5*(3+4)^2 and a click on ＝"
 
     # A formula it cannot evaluate: two operands side by side.
@@ -298,11 +318,11 @@ if [ "${1:-}" = --session ]; then
     xdotool key Escape
     click_key 1 6 . 5 '*' 4
     expect_formula '16.5*4' "the on-screen keys 1 6 . 5 * 4"
-    click_key =
+    click_key '='
     expect_result 66 "the on-screen keys 1 6 . 5 * 4 ＝"
     click_key C '(' 7 - 3 ')' '^' 2 / 8 + 9 00 BS 0
     expect_formula '(7-3)^2/8+900' "the on-screen keys C ( 7 - 3 ) ^ 2 / 8 + 9 00 BS 0"
-    click_key =
+    click_key '='
     expect_result 902 "the on-screen keys ( 7 - 3 ) ^ 2 / 8 + 9 00 BS 0 ＝"
     click_key C
     expect_result 0 "the on-screen C"
@@ -345,9 +365,10 @@ if [ "${1:-}" = --session ]; then
     xdotool key alt+h a
     about=$(window_named バージョン情報 "Alt+H, A opened no About window (バージョン情報)")
     settle "$about"
+    has_keyboard "$about" "the About window"
     shot about
     xdotool type --delay 0 '9+'
-    click_key 7 =
+    click_key 7 '='
     xdotool type --delay 0 '8'
     window_gone バージョン情報 && fail "the About window closed before Enter"
     xdotool key Return
@@ -366,19 +387,29 @@ if [ "${1:-}" = --session ]; then
     shot readme
     read -r cx cy cw ch < <(outer_rect "$main")
     read -r rx ry rw rh < <(outer_rect "$readme")
-    echo "$setting: calculator ${cw}x$ch+$cx+$cy, Readme ${rw}x$rh+$rx+$ry (outer)"
-    # Half a pixel each way for the rounding of the scaled size.
-    within() { [ $(($1 - $2)) -le 1 ] && [ $(($2 - $1)) -le 1 ]; }
+    frames() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p'; }
+    echo "$setting: calculator ${cw}x$ch+$cx+$cy, Readme ${rw}x$rh+$rx+$ry (outer; frames" \
+        "$(frames "$main") and $(frames "$readme"))"
+    # Half a pixel each way for the rounding of the scaled size. Under a window manager the
+    # program knows only the frame that Wine gives its windows, the one Wine draws in its
+    # virtual desktop (Windows' own widths), not the window manager's: what the user sees is
+    # then off by half the difference of the two frames in size, and by the difference of
+    # their side borders in place, which the check allows there.
+    size_slack=1 gap_slack=0
+    [ "$setting" != window-manager ] || { size_slack=4; gap_slack=8; }
+    within() { [ $(($1 - $2)) -le "$size_slack" ] && [ $(($2 - $1)) -le "$size_slack" ]; }
     within "$rh" $(((ch * 3 + 1) / 2)) ||
         fail "the Readme window is $rh pixels high, not 1.5 times the calculator's $ch"
     within "$rw" $(((cw * 3 + 1) / 2)) ||
         fail "the Readme window is $rw pixels wide, not 1.5 times the calculator's $cw"
-    [ "$rx" -eq $((cx + cw)) ] && [ "$ry" -eq "$cy" ] ||
+    if [ "$rx" -lt $((cx + cw)) ] || [ "$rx" -gt $((cx + cw + gap_slack)) ] || [ "$ry" -ne "$cy" ]; then
         fail "the Readme window stands at $rx,$ry, not beside the calculator at $((cx + cw)),$cy"
+    fi
 
     # Close from the menu with the Readme window open: the user goes back to the calculator
     # by a click on it, and Edit > Close.
     click_key LblOutput
+    has_keyboard "$main" "the calculator window, clicked with the Readme window open,"
     xdotool key alt+e x
     expect_ended "Edit > Close with the Readme window open"
     window_gone Readme || fail "the Readme window stayed after the program ended"
@@ -394,6 +425,7 @@ if [ "${1:-}" = --session ]; then
     xdotool key alt+h s
     window_named Readme "Alt+H, S opened no Readme window after a new start" >/dev/null
     click_key LblOutput
+    has_keyboard "$main" "the calculator window, clicked with the Readme window open,"
     xdotool key alt+F4
     expect_ended "closing the calculator window (Alt+F4) with the Readme window open"
     exit 0

@@ -3,7 +3,8 @@
 # builds Zirazez twice, as released and under AddressSanitizer with UndefinedBehaviorSanitizer,
 # and runs every test of both builds; window tests run on a real X server (Xvfb), one at a
 # time, since they share its clipboard and focus, and the other tests side by side. Then runs
-# the engine's and the conversions' tests cross-built for Windows under Wine, checks the Debian
+# the engine's and the conversions' tests cross-built for Windows under Wine, builds the program
+# for Windows and drives a session with it under Wine (check-wine-session.sh), checks the Debian
 # package and the installed program, runs a scripted session under valgrind, and fuzzes the
 # engine and the conversions for a bounded time. Each step prints the time since the start.
 #
@@ -55,6 +56,10 @@ bash scripts/check-orca.sh
 
 step "Windows: the engine's and the conversions' tests, cross-built and run under Wine"
 bash scripts/windows.sh units
+
+step "Windows: the program cross-built, and a session with it under Wine, under openbox and in Wine's virtual desktop"
+bash scripts/windows.sh program
+bash scripts/check-wine-session.sh
 
 step "installed package"
 bash scripts/check-package.sh
