@@ -392,16 +392,21 @@ if [ "${1:-}" = --session ]; then
         "$(frames "$main") and $(frames "$readme"))"
     # Half a pixel each way for the rounding of the scaled size. Under a window manager the
     # program knows only the frame that Wine gives its windows, the one Wine draws in its
-    # virtual desktop (Windows' own widths), not the window manager's: what the user sees is
-    # then off by half the difference of the two frames in size, and by the difference of
-    # their side borders in place, which the check allows there.
+    # virtual desktop (Windows' own widths), not the window manager's, which Wine does not
+    # pass on: what the user sees is then off by up to half the difference of the two frames in
+    # size, and by the difference of their side borders in place. The check allows there up to
+    # half the window manager's frame, and no overlap; it is exact in the virtual desktop.
     size_slack=1 gap_slack=0
-    [ "$setting" != window-manager ] || { size_slack=4; gap_slack=8; }
+    if [ "$setting" = window-manager ]; then
+        xh=$(xwininfo -id "$main" | awk '/Height:/ { print $NF }')
+        size_slack=$(((ch - xh) / 2 + 1))
+        gap_slack=$((ch - xh))
+    fi
     within() { [ $(($1 - $2)) -le "$size_slack" ] && [ $(($2 - $1)) -le "$size_slack" ]; }
     within "$rh" $(((ch * 3 + 1) / 2)) ||
-        fail "the Readme window is $rh pixels high, not 1.5 times the calculator's $ch"
+        fail "the Readme window is $rh pixels high, not 1.5 times the calculator's $ch (± $size_slack)"
     within "$rw" $(((cw * 3 + 1) / 2)) ||
-        fail "the Readme window is $rw pixels wide, not 1.5 times the calculator's $cw"
+        fail "the Readme window is $rw pixels wide, not 1.5 times the calculator's $cw (± $size_slack)"
     if [ "$rx" -lt $((cx + cw)) ] || [ "$rx" -gt $((cx + cw + gap_slack)) ] || [ "$ry" -ne "$cy" ]; then
         fail "the Readme window stands at $rx,$ry, not beside the calculator at $((cx + cw)),$cy"
     fi
