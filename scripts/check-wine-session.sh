@@ -59,6 +59,7 @@ key_rect() {
     MS) echo $((120 + 2040)) $((3720 + 600)) 855 375 ;;
     M+) echo $((120 + 3000)) $((3720 + 600)) 855 375 ;;
     LblOutput) echo 120 840 3015 375 ;;
+    TxtInput) echo 120 0 3975 735 ;;
     *) return 1 ;;
     esac
 }
@@ -367,12 +368,17 @@ if [ "${1:-}" = --session ]; then
     settle "$about"
     has_keyboard "$about" "the About window"
     shot about
+    # The About window stands over the middle of the calculator: the clicks go to the parts a
+    # user still sees, the formula box above it and M＋ below it (which would put 0+0 in the
+    # formula and run it).
     xdotool type --delay 0 '9+'
-    click_key 7 '='
+    click_key TxtInput
     xdotool type --delay 0 '8'
+    click_key M+
+    xdotool type --delay 0 '7'
     window_gone バージョン情報 && fail "the About window closed before Enter"
     xdotool key Return
-    window_gone バージョン情報 || fail "Enter did not close the About window"
+    window_gone バージョン情報 || fail "Enter did not close the About window (or the keys typed after the clicks on the calculator went there)"
     xdotool key Return
     expect_result 25 "keys and clicks while the About window was open reached the calculator, or Enter after it did not"
     xdotool type --delay 0 '+1'
