@@ -21,7 +21,8 @@
 # The program is build/windows/app/zirazez.exe (bash scripts/windows.sh program); with --linux
 # the same session drives the Linux build (default build/default/app/zirazez) instead, which
 # the settings then only give a window manager or none. --shots DIR keeps the screenshots taken
-# of the calculator, the About window and the Readme window there.
+# of the calculator, the About window and the Readme window there, and at a failure the screen
+# and the program's whole output (with WINEDEBUG set, Wine's trace).
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/.."
@@ -77,8 +78,9 @@ if [ "${1:-}" = --session ]; then
     fail_details() {
         echo "--- the program's output:"
         tail -n 30 "$work/program.log" 2>/dev/null || true
-        import -window root "$work/failure.png" 2>/dev/null &&
-            [ -n "$shots" ] && cp "$work/failure.png" "$shots/$setting-failure.png" &&
+        [ -n "$shots" ] || return 0
+        cp "$work/program.log" "$shots/$setting-program.log" 2>/dev/null || true
+        import -window root "$shots/$setting-failure.png" 2>/dev/null &&
             echo "--- the screen at the failure: $shots/$setting-failure.png"
         return 0
     }
