@@ -2,6 +2,7 @@
 #include "windows/FormVersion.h"
 
 #include "conversions/Conversions.h"
+#include "desktop/FixedSize.h"
 #include "desktop/InCharge.h"
 #include "desktop/Placement.h"
 #include "desktop/Transient.h"
@@ -153,6 +154,7 @@ FormVersion::FormVersion(runtime::Forms& forms) : Form(forms)
     // maximise. Being a dialog lets the window manager keep it above the calculator.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    desktop::giveFixedFrame(*this);
     runtime::exposeAsDialog(*this);
     runtime::fixClientSize(*this, ClientWidth, ClientHeight);
     buildControls();
@@ -234,7 +236,7 @@ void FormVersion::showEvent(QShowEvent* event)
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
         if (const FormMain* main = forms().find<FormMain>())
-            desktop::centreOnWindow(*this, *main);
+            desktop::centreOnWindow(desktopState(), *main);
     }
     Form::showEvent(event);
 }
@@ -252,7 +254,7 @@ void FormVersion::load()
     FormBrowser& browser = forms().get<FormBrowser>();
     browser.setEnabled(false);
     // In charge of both while open, as a modal dialog is: it keeps the keyboard and stays above.
-    desktop::keepInCharge(*this, {&main, &browser});
+    desktop::keepInCharge(desktopState(), {&main, &browser});
 
     const QIcon icon = main.windowIcon();
     setWindowIcon(icon);

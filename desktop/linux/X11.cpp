@@ -351,19 +351,16 @@ std::optional<QMargins> visibleFrame(const QWidget& window)
                      property(x11::window(window), "_NET_FRAME_EXTENTS", 4));
 }
 
-namespace {
-
 // Tells of each drop of a window's visibility, which the X server reports once another window
 // comes to lie over it.
-class CoveringWatch : public QObject, public QAbstractNativeEventFilter
+class CoveringWatch::Watch : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    CoveringWatch(QWidget& window, xcb_window_t id, std::function<void()> covered)
-        : QObject(&window), m_id(id), m_covered(std::move(covered))
+    Watch(xcb_window_t id, std::function<void()> covered) : m_id(id), m_covered(std::move(covered))
     {
         qGuiApp->installNativeEventFilter(this);
     }
-    ~CoveringWatch() override { qGuiApp->removeNativeEventFilter(this); }
+    ~Watch() override { qGuiApp->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -384,9 +381,7 @@ private:
     std::function<void()> m_covered;
 };
 
-} // namespace
-
-void watchCovering(QWidget& window, std::function<void()> covered)
+CoveringWatch::CoveringWatch(QWidget& window, std::function<void()> covered)
 {
     xcb_connection_t* c = connection();
     if (c == nullptr)
@@ -400,8 +395,10 @@ void watchCovering(QWidget& window, std::function<void()> covered)
     const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
     xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
-    new CoveringWatch(window, id, std::move(covered));
+    m_watch = std::make_unique<Watch>(id, std::move(covered));
 }
+
+CoveringWatch::~CoveringWatch() = default;
 
 // Keeps what the X server has told of a window's frame, and tells of each change that reaches
 // the program as an X event but not always as a Qt event: the window put into a frame window

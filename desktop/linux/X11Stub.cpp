@@ -51,7 +51,12 @@ std::optional<QMargins> visibleFrame(const QWidget&)
     return std::nullopt;
 }
 
-void watchCovering(QWidget&, std::function<void()>) {}
+class CoveringWatch::Watch
+{};
+
+CoveringWatch::CoveringWatch(QWidget&, std::function<void()>) {}
+
+CoveringWatch::~CoveringWatch() = default;
 
 class FrameWatch::Watch
 {};

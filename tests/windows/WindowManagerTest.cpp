@@ -78,9 +78,10 @@ QRect visibleOuter(const QWidget& window)
 
 // The program has done placing the window, and then its outer rectangle stays the same for a
 // while: the window manager has done so too.
-bool waitForSettled(const QWidget& window)
+bool waitForSettled(const zirazez::runtime::Form& window)
 {
-    if (!QTest::qWaitFor([&window] { return !zirazez::desktop::beingPlaced(window); }, 6000))
+    if (!QTest::qWaitFor(
+            [&window] { return !zirazez::desktop::beingPlaced(window.desktopState()); }, 6000))
         return false;
     QRect last = x11::outerRect(x11::window(window));
     int steady = 0;
@@ -295,7 +296,7 @@ private slots:
         if (!x11::windowManagerRunning())
             QSKIP(NoWindowManager);
 
-        QWidget* shown = showWindow(window);
+        zirazez::runtime::Form* shown = showWindow(window);
         QVERIFY(waitForShown(*shown));
         QVERIFY(waitForSettled(*shown));
         const qreal ratio = shown->devicePixelRatio();
@@ -333,7 +334,7 @@ private slots:
         QFETCH(Window, window);
         QFETCH(bool, minimise);
 
-        QWidget* shown = showWindow(window);
+        zirazez::runtime::Form* shown = showWindow(window);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         // What the program asks for, read by any window manager that follows Motif's hints.
         const std::vector<std::uint32_t> motif =
@@ -422,7 +423,7 @@ private slots:
         QFETCH(Window, clicked);
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(waitForShown(main));
-        QWidget* target = &main;
+        zirazez::runtime::Form* target = &main;
         if (clicked == Window::Readme) {
             target = &m_session->forms.show<FormBrowser>();
             QVERIFY(waitForShown(*target));
@@ -556,7 +557,7 @@ private slots:
     }
 
 private:
-    QWidget* showWindow(Window window)
+    zirazez::runtime::Form* showWindow(Window window)
     {
         zirazez::runtime::Forms& forms = m_session->forms;
         FormMain& main = forms.show<FormMain>();
