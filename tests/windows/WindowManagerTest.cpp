@@ -184,6 +184,24 @@ private slots:
         m_session.reset();
     }
 
+    // The placement's trace counts the program's round trips to the X server: the tests' own
+    // reads, made while a window is placed, never count among them, and the program's do.
+    void probeReadsNotCounted()
+    {
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(waitForShown(main));
+        const x11::Window id = x11::window(main);
+        const std::uint64_t before = x11::roundTrips();
+        QVERIFY(!x11::clientRect(id).isNull());
+        x11::windowManagerRunning();
+        x11::stackedAbove(id, id);
+        x11::viewable(id);
+        x11::property(id, "_NET_FRAME_EXTENTS");
+        QCOMPARE(x11::roundTrips(), before);
+        QCOMPARE(zirazez::desktop::x11::clientRect(id), x11::clientRect(id));
+        QVERIFY(x11::roundTrips() > before);
+    }
+
     // The calculator's frame, as the user sees it, stands in the middle of the work area from
     // its first showing, in each of several fresh starts: however soon the window manager
     // frames the window and reports its frame, the window is placed by that frame. Invisible
