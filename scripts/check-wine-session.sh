@@ -402,8 +402,9 @@ if [ "${1:-}" = --session ]; then
     # program knows only the frame that Wine gives its windows, the one Wine draws in its
     # virtual desktop (Windows' own widths), not the window manager's, which Wine does not
     # pass on: what the user sees is then off by up to half the difference of the two frames in
-    # size, and by the difference of their side borders in place. The check allows there up to
-    # half the window manager's frame, and no overlap; it is exact in the virtual desktop.
+    # size, and by the difference of their borders in place (the calculator's fixed frame is
+    # narrower than the Readme window's). The check allows there up to half the window
+    # manager's frame, and no overlap; it is exact in the virtual desktop.
     size_slack=1 gap_slack=0
     if [ "$setting" = window-manager ]; then
         xh=$(xwininfo -id "$main" | awk '/Height:/ { print $NF }')
@@ -415,7 +416,8 @@ if [ "${1:-}" = --session ]; then
         fail "the Readme window is $rh pixels high, not 1.5 times the calculator's $ch (± $size_slack)"
     within "$rw" $(((cw * 3 + 1) / 2)) ||
         fail "the Readme window is $rw pixels wide, not 1.5 times the calculator's $cw (± $size_slack)"
-    if [ "$rx" -lt $((cx + cw)) ] || [ "$rx" -gt $((cx + cw + gap_slack)) ] || [ "$ry" -ne "$cy" ]; then
+    if [ "$rx" -lt $((cx + cw)) ] || [ "$rx" -gt $((cx + cw + gap_slack)) ] ||
+        ! within "$ry" "$cy"; then
         fail "the Readme window stands at $rx,$ry, not beside the calculator at $((cx + cw)),$cy"
     fi
 
