@@ -243,18 +243,28 @@ if [ "${1:-}" = --session ]; then
         TRIES=100 wait_for bash -c "[ \"\$(timeout 5 xclip -o -selection clipboard)\" = '$text' ]" ||
             fail "$message: the clipboard holds '$(clipboard)', not '$text'"
     }
-    # The result as the user copies it: Edit > Copy, with another client's marker on the
-    # clipboard before, so that only a Copy that reached the clipboard counts.
+    # What the program copies is told from what the clipboard held before by its text: each
+    # read below expects another text than the one before it, and one that expects the same
+    # puts another client's marker on the clipboard first. (A marker before every Copy would
+    # hand the clipboard from another client to Wine and back within a fraction of a second,
+    # where Wine's clipboard bridge now and then keeps a text from before the last change,
+    # which no user meets.)
+    last_read=
+    before_copy() {
+        [ "$1" != "$last_read" ] || put_clipboard "-marker-"
+        last_read=$1
+    }
+    # The result as the user copies it: Edit > Copy.
     expect_result() {
         local text=$1 message=$2
-        put_clipboard "-marker-"
+        before_copy "$text"
         xdotool key alt+e c
         expect_clipboard "$text" "$message (the result read by Edit > Copy)"
     }
     # The formula as the user copies it: Ctrl+A and Ctrl+C in the formula box.
     expect_formula() {
         local text=$1 message=$2
-        put_clipboard "-marker-"
+        before_copy "$text"
         xdotool key ctrl+a ctrl+c
         expect_clipboard "$text" "$message (the formula read by Ctrl+A, Ctrl+C)"
         xdotool key End
@@ -293,6 +303,7 @@ if [ "${1:-}" = --session ]; then
     # that nobody held before.
     xdotool key alt+e c
     expect_clipboard 0 "the first Copy after the start"
+    last_read=0
 
     # A formula and Enter, and the same by "＝".
     xdotool type --delay 0 '12.5*(3+4)^2'
@@ -352,12 +363,14 @@ if [ "${1:-}" = --session ]; then
     # Paste: text another X client put on the clipboard goes in at the end of the formula.
     xdotool key Escape
     put_clipboard '3*(2+5)'
+    last_read='3*(2+5)'
     xdotool type --delay 0 '1+'
     xdotool key alt+e p
     expect_formula '1+3*(2+5)' "Edit > Paste of 3*(2+5) after 1+"
     xdotool key Return
     expect_result 22 "1+, Edit > Paste of 3*(2+5) and Enter"
     put_clipboard '2^10'
+    last_read='2^10'
     xdotool key Escape alt+e p Return
     expect_result 1024 "Edit > Paste of a second text, 2^10, and Enter"
 
