@@ -3,7 +3,8 @@
 # builds Zirazez twice, as released and under AddressSanitizer with UndefinedBehaviorSanitizer,
 # and runs every test of both builds; window tests run on a real X server (Xvfb), one at a
 # time, since they share its clipboard and focus, and the other tests side by side. Then runs
-# the engine's and the conversions' tests cross-built for Windows under Wine, checks the Debian
+# the engine's and the conversions' tests cross-built for Windows under Wine, makes the Windows
+# program's zip and installer and tries them under Wine, checks the Debian
 # package and the installed program, runs a scripted session under valgrind, and fuzzes the
 # engine and the conversions for a bounded time. Each step prints the time since the start.
 #
@@ -55,6 +56,10 @@ bash scripts/check-orca.sh
 
 step "Windows: the engine's and the conversions' tests, cross-built and run under Wine"
 bash scripts/windows.sh units
+
+step "Windows: the portable zip and the installer, made and tried under Wine"
+bash scripts/windows-package.sh
+bash scripts/windows-package.sh check
 
 step "installed package"
 bash scripts/check-package.sh
