@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 
+#include "desktop/Console.h"
 #include "runtime/ProgramInfo.h"
 
 #include <array>
@@ -74,6 +75,7 @@ int qtOptionLength(std::string_view argument, bool hasNext)
 
 int refuse(const char* what, std::string_view argument)
 {
+    desktop::reachConsole();
     std::fprintf(stderr, "zirazez: %s '%.*s' (see zirazez --help)\n", what,
                  static_cast<int>(argument.size()), argument.data());
     return 2;
@@ -86,10 +88,12 @@ std::optional<int> readCommandLine(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
+            desktop::reachConsole();
             std::fputs(Help, stdout);
             return EXIT_SUCCESS;
         }
         if (argument == "--version") {
+            desktop::reachConsole();
             std::printf("zirazez %u.%u.%u.%u\n", build::VersionMajor, build::VersionMinor,
                         build::VersionPatch, build::VersionRevision);
             return EXIT_SUCCESS;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows build's steps, cross-built on Debian with mingw-w64 (cmake/mingw-w64-x86_64.cmake)
-# and run under Wine. So far:
+# and run under Wine:
 #
-#   bash scripts/windows.sh units   # the engine's and the conversions' tests, as Windows programs
-#   bash scripts/windows.sh qt      # Qt for Windows from the release's qt6-base source, cached
+#   bash scripts/windows.sh units       # the engine's and the conversions' tests, as Windows programs
+#   bash scripts/windows.sh qt          # Qt for Windows from the release's qt6-base source, cached
+#   bash scripts/windows.sh program     # the calculator for Windows: build/windows/app/zirazez.exe
+#   bash scripts/windows.sh run [ARG]   # the calculator under Wine, on $DISPLAY
 #
 # units builds GoogleTest from Debian's sources (/usr/src/googletest) with the same toolchain
 # into build/windows-gtest, then the engine, the conversions and their tests alone
@@ -13,6 +15,12 @@
 # them. GoogleTest's own output is shown; the step fails when a program fails or runs no test.
 #
 # qt prints the folder of the cached Qt on its last line; see qt_windows below.
+#
+# program builds Qt first where it is not cached, then the calculator against it into
+# build/windows; the build fails where our code warns. run starts the program built there under
+# Wine, in a Wine prefix of its own (build/windows-wine, made at the first run), with the Qt DLLs
+# and the compiler's on Wine's PATH (WINEPATH) and Qt's plugins found through a qt.conf beside
+# the program, on the X display that DISPLAY names.
 #
 # CMAKE_BUILD_PARALLEL_LEVEL=N builds with N jobs (all cores otherwise).
 set -euo pipefail
@@ -192,11 +200,11 @@ fetch_qt_source() {
                 if (types ~ / deb / && uris ~ " " uri "/? " && suites ~ " " suite " ") {
                     gsub(/^ +| +$/, "", key); print key; exit
                 }
-            }' /etc/apt/sources.list.d/*.sources 2>/dev/null)
+            }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
         if [ -z "$signed" ]; then
             signed=$(grep -hs "^deb .*${uri%/}/\? *$suite " /etc/apt/sources.list \
                 /etc/apt/sources.list.d/*.list | sed -n 's/.*signed-by=\([^] ]*\).*/\1/p' |
-                head -n 1)
+                head -n 1 || true)
         fi
         echo "windows: apt-get source qt6-base needs a deb-src entry; adding one for $uri" \
             "$suite $component to $list, the only change to the system's package sources"
@@ -216,11 +224,86 @@ fetch_qt_source() {
         "$work/source" "$version" || fail "apt-get source qt6-base=$version failed"
 }
 
+# The folder of the cached Qt for Windows, built first where it is not there.
+qt_prefix() {
+    local prefix
+    prefix=$(qt_windows | tail -n 1)
+    [ -e "$prefix/.complete" ] || fail "no Qt for Windows in '$prefix'"
+    echo "$prefix"
+}
+
+# Configures and builds the project for Windows against the cached Qt into BUILD, with the
+# CMake options that follow; fails where our code warns.
+build_for_windows() {
+    local build=$1 qt=$2
+    shift 2
+    require_installed x86_64-w64-mingw32-g++-posix
+    logged "$work/configure.log" cmake -S . -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_PREFIX_PATH="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DZIRAZEZ_BENCH=OFF "$@" ||
+        fail "configuring the Windows build in $build failed"
+    logged "$work/build.log" cmake --build "$build" --parallel "$jobs" ||
+        fail "building for Windows in $build failed"
+    if grep -q 'warning:' "$work/build.log"; then
+        cat "$work/build.log" >&2
+        fail "the Windows build in $build warns"
+    fi
+}
+
+# Lets the programs in FOLDER find Qt's plugins in the cached Qt: Qt reads qt.conf from the
+# program's folder.
+write_qt_conf() {
+    local folder=$1 qt=$2
+    printf '[Paths]\nPrefix = %s\nPlugins = plugins\n' "$(winepath -w "$qt" 2>/dev/null |
+        sed 's/\\/\//g')" >"$folder/qt.conf"
+}
+
+# The calculator for Windows, in build/windows.
+program() {
+    local qt started=$SECONDS
+    qt=$(qt_prefix)
+    build_for_windows build/windows "$qt" -DBUILD_TESTING=OFF
+    [ -f build/windows/app/zirazez.exe ] || fail "the build made no build/windows/app/zirazez.exe"
+    echo "windows: built build/windows/app/zirazez.exe ($(du -k build/windows/app/zirazez.exe |
+        cut -f1) KiB) against Qt in $qt in $((SECONDS - started)) s"
+}
+
+# The programs' environment under Wine: the Qt DLLs and the compiler's on Wine's PATH, Wine's
+# own messages off, and a prefix of the caller's (WINEPREFIX).
+wine_environment() {
+    local qt=$1
+    export WINEPATH WINEDEBUG=${WINEDEBUG:--all}
+    WINEPATH=$(winepath -w "$qt/bin" 2>/dev/null)
+}
+
+# The calculator under Wine on $DISPLAY, with the arguments given.
+run() {
+    local qt exe=build/windows/app/zirazez.exe
+    require_installed wine
+    [ -f "$exe" ] || fail "no $exe (bash scripts/windows.sh program)"
+    [ -n "${DISPLAY:-}" ] || fail "DISPLAY names no X display to run the program on"
+    qt=$(qt_prefix)
+    export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows-wine}
+    if [ ! -e "$WINEPREFIX/system.reg" ]; then
+        logged "$work/wineboot.log" wine wineboot --init || fail "Wine could not make its prefix"
+    fi
+    wine_environment "$qt"
+    write_qt_conf "$(dirname "$exe")" "$qt"
+    wine "$exe" "$@"
+}
+
 case ${1:-} in
 units) units ;;
 qt) qt_windows ;;
+program) program ;;
+run)
+    shift
+    run "$@"
+    ;;
 *)
-    echo "usage: bash scripts/windows.sh units|qt" >&2
+    echo "usage: bash scripts/windows.sh units|qt|program|run [ARG...]" >&2
     exit 2
     ;;
 esac

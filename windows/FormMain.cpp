@@ -2,6 +2,7 @@
 #include "windows/FormMain.h"
 
 #include "conversions/Conversions.h"
+#include "desktop/Keys.h"
 #include "desktop/Placement.h"
 #include "engine/Morvane.h"
 #include "runtime/Accessibility.h"
@@ -122,20 +123,13 @@ protected:
     }
 
 private:
-    // The keypad's decimal key, typed without Ctrl, Alt or Meta, which make it a command. Qt
-    // reports it with the keypad modifier as "," or "." (KP_Separator or KP_Decimal); the X11
-    // and Wayland platforms give its keysym (X11's keysymdef.h) as the native virtual key.
+    // The keypad's decimal key (as the desktop names it), typed without Ctrl, Alt or Meta,
+    // which make it a command.
     static bool isKeypadDecimal(const QKeyEvent& event)
     {
-        constexpr quint32 KeysymKpSeparator = 0xffac;
-        constexpr quint32 KeysymKpDecimal = 0xffae;
         if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        if (event.nativeVirtualKey() == KeysymKpSeparator ||
-            event.nativeVirtualKey() == KeysymKpDecimal)
-            return true;
-        return event.modifiers().testFlag(Qt::KeypadModifier) &&
-               (event.key() == Qt::Key_Comma || event.key() == Qt::Key_Period);
+        return desktop::isKeypadDecimal(event);
     }
 };
 
