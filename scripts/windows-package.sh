@@ -4,6 +4,7 @@
 #   bash scripts/windows-package.sh           # the portable zip and the installer
 #   bash scripts/windows-package.sh check     # both, tried under Wine
 #   bash scripts/windows-package.sh folder EXE FOLDER   # EXE's folder laid out as the zip's
+#                                                       # (the start-up benchmark's, for one)
 #
 # The first builds Qt for Windows where it is not cached and the program (scripts/windows.sh),
 # then writes into build/windows-package:
@@ -24,11 +25,14 @@
 # check unpacks the zip into a folder of its own and runs the program from there under Wine,
 # with nothing on Wine's PATH (WINEPATH) nor a plugin path of Qt's, so that a DLL or plugin
 # missing from the zip stops it; it fails unless the program shows its window and, by then,
-# has loaded every DLL the zip holds and read the Japanese texts. Then it installs with the
-# installer silently, checks the installed files, the Start-menu entry and the uninstaller's
-# registry key, runs the installed program, uninstalls silently and checks that nothing of the
-# installation is left. Each part runs in a Wine prefix of its own, on an X server of its own
-# (scripts/with-x.sh, under openbox, which closes the window on Alt+F4), and removes both.
+# has loaded every DLL the zip holds and read qt.conf and the Japanese texts, and unless the
+# zip holds nothing else but the guide. Then it installs with the installer silently, checks
+# the installed files, the Start-menu entry and the uninstaller's registry key, runs the
+# installed program, uninstalls silently and checks that nothing of the installation is left;
+# and once more with a file of the user's put into the installed folder, which must stay. Each
+# part runs in a Wine prefix of its own, on an X server of its own (scripts/with-x.sh, under
+# openbox, which closes the window on Alt+F4), and removes both; ZIRAZEZ_KEEP=1 keeps the
+# folder they ran in, with the programs' output and what they opened, and says where.
 #
 # CMAKE_BUILD_PARALLEL_LEVEL=N builds with N jobs (all cores otherwise).
 set -euo pipefail
@@ -125,36 +129,9 @@ lay_out() {
 
 # The program, built for Windows by scripts/windows.sh; its path on standard output.
 build_program() {
-    if bash scripts/windows.sh 2>&1 | grep -qw program; then
-        bash scripts/windows.sh program >&2
-        rm -f "$out/stand-in"
-        require_built build/windows/app/zirazez.exe
-        echo build/windows/app/zirazez.exe
-        return
-    fi
-    # Until scripts/windows.sh builds the program, the start-up floor stands in for it.
-    echo "windows-package: scripts/windows.sh builds no program yet; the start-up floor" \
-        "(bench/startup/floor.cpp) stands in for it" >&2
-    build_floor "$1" >&2
-    touch "$out/stand-in"
-    echo build/windows-floor/startup_floor.exe
-}
-
-# The start-up floor, built for Windows with the same toolchain and Qt (bench/startup/windows).
-build_floor() {
-    local qt=$1 log
-    log=$(mktemp)
-    cmake -S bench/startup/windows -B build/windows-floor -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$log" 2>&1 &&
-        cmake --build build/windows-floor --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-            >>"$log" 2>&1 || {
-        cat "$log" >&2
-        rm -f "$log"
-        fail "building the start-up floor for Windows failed"
-    }
-    rm -f "$log"
+    bash scripts/windows.sh program >&2
+    require_built build/windows/app/zirazez.exe
+    echo build/windows/app/zirazez.exe
 }
 
 # The NSIS lists of the folder's files: INSTALL gets SetOutPath and File lines, REMOVE a Delete
@@ -168,6 +145,7 @@ file_lists() {
         dir=$(dirname "$file")
         if [ "$dir" != "$last" ]; then
             if [ "$dir" = . ]; then
+                # shellcheck disable=SC2016 # NSIS's variable, for makensis
                 echo 'SetOutPath "$INSTDIR"' >>"$install"
             else
                 echo "SetOutPath \"\$INSTDIR\\${dir//\//\\}\"" >>"$install"
@@ -189,7 +167,7 @@ package() {
     local qt exe version name folder=$out/zirazez size
     qt=$(qt_prefix)
     mkdir -p "$out"
-    exe=$(build_program "$qt")
+    exe=$(build_program)
     version=$(project_version)
     name=zirazez-$version-windows-x64
 
@@ -246,8 +224,8 @@ run_program() {
     loaded=$(grep -o "$folder/.*" "/proc/$wine_pid/maps" | sed "s|^$folder/||" |
         grep -i '\.dll$' | sort -u)
     [ "$shipped" = "$loaded" ] || {
-        echo "--- shipped:" $shipped >&2
-        echo "--- loaded:" $loaded >&2
+        echo "--- shipped:" ${shipped//$'\n'/ } >&2
+        echo "--- loaded:" ${loaded//$'\n'/ } >&2
         fail "$exe: the DLLs shipped are not those the program loads"
     }
     # Wine names a file by its drive's link (dosdevices/c:/...), not by the folder's own path.
@@ -343,19 +321,35 @@ EOF
 
     run_program "$instdir/zirazez.exe" "$dir/run"
 
-    # The uninstaller copies itself elsewhere and starts that copy unless told by _?= where the
-    # installation is; the copy made here is run with it, so that the run waits for the end.
-    # _?= takes the rest of the command line, spaces and all, unquoted: Wine would quote it as
-    # an argument, so the command line is cmd's, which runs it as it stands and waits.
-    cp "$instdir/uninstall.exe" "$dir/uninstall.exe"
-    timeout 120 wine cmd /c "$(winepath -w "$dir/uninstall.exe") /S _?=C:\Program Files\Zirazez" \
-        >"$dir/uninstall.log" 2>&1 ||
-        fail "the silent uninstallation failed"
+    uninstall "$instdir" "$dir"
     after=$(prefix_files)
     diff <(echo "$before") <(echo "$after") >&2 ||
         fail "the uninstallation left the files above behind (> ...) or removed them (< ...)"
     ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstallation left $key behind"
     echo "windows-package: uninstalled: no file, folder, shortcut or registry key left"
+
+    # A file of the user's in the installation's folder stays, and with it its folders.
+    timeout 120 wine "$setup" /S >"$dir/setup.log" 2>&1 || fail "the second installation failed"
+    echo "the user's" >"$instdir/translations/notes.txt"
+    uninstall "$instdir" "$dir"
+    diff <({ echo "$before"; printf '%s\n' "Program Files/Zirazez" \
+        "Program Files/Zirazez/translations" "Program Files/Zirazez/translations/notes.txt"; } |
+        sort) <(prefix_files) >&2 ||
+        fail "uninstalling with a file of the user's in the folder did not leave that file alone"
+    echo "windows-package: uninstalled with a file of the user's there: that file alone is left"
+}
+
+# Uninstalls the installation in the folder INSTDIR silently and waits for the end. The
+# uninstaller copies itself elsewhere and starts that copy unless told by _?= where the
+# installation is; a copy is made here, in WORK, and run with it. _?= takes the rest of the
+# command line, spaces and all, unquoted: Wine would quote it as an argument, so the command
+# line is cmd's, which runs it as it stands and waits.
+#   uninstall INSTDIR WORK
+uninstall() {
+    cp "$1/uninstall.exe" "$2/uninstall.exe"
+    timeout 120 wine cmd /c "$(winepath -w "$2/uninstall.exe") /S _?=C:\Program Files\Zirazez" \
+        >"$2/uninstall.log" 2>&1 || fail "the silent uninstallation failed"
+    rm -f "$2/uninstall.exe"
 }
 
 check() {
@@ -366,11 +360,16 @@ check() {
     local version name work
     version=$(project_version)
     name=zirazez-$version-windows-x64
+    # shellcheck disable=SC2015 # fail ends the script
     [ -e "$out/$name.zip" ] && [ -e "$out/$name-setup.exe" ] ||
         fail "no $name.zip and $name-setup.exe in $out: bash scripts/windows-package.sh makes them"
     work=$(mktemp -d /tmp/zirazez-windows-package.XXXXXX)
     # shellcheck disable=SC2064 # the folder is known now
-    [ -n "${ZIRAZEZ_KEEP:-}" ] || trap "rm -rf '$work'" EXIT
+    if [ -n "${ZIRAZEZ_KEEP:-}" ]; then
+        echo "windows-package: the check runs in $work, which is kept"
+    else
+        trap "rm -rf '$work'" EXIT
+    fi
     # Nothing but the program's own folder may give it a DLL or a plugin.
     unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH QT_QPA_PLATFORM
     echo "--- the portable zip, unpacked and run"
@@ -395,11 +394,6 @@ in_x() {
 # The files that Qt reads from the program's folder as it starts: its paths and the texts that
 # runtime/QtTexts.cpp loads.
 read_at_start=(qt.conf translations/qtbase_ja.qm)
-[ ! -e "$out/stand-in" ] || {
-    # The start-up floor loads no texts and has a window of its own name.
-    read_at_start=(qt.conf)
-    window_title=Floor
-}
 
 case ${1:-} in
 "") package ;;
