@@ -88,8 +88,8 @@ lay_out() {
     local exe=$1 qt=$2 folder=$3 plugin file name dll
     rm -rf "$folder"
     mkdir -p "$folder"
-    cp "$exe" "$folder/zirazez.exe"
-    local queue=("$folder/zirazez.exe")
+    cp "$exe" "$folder/"
+    local queue=("$folder/$(basename "$exe")")
     for plugin in platforms/qwindows.dll "$(style_plugin "$qt")"; do
         [ -e "$qt/plugins/$plugin" ] || fail "the Qt for Windows in $qt has no $plugin"
         mkdir -p "$folder/$(dirname "$plugin")"
