@@ -177,7 +177,8 @@ package() {
 
     file_lists "$folder" "$out/install-files.nsh" "$out/remove-files.nsh"
     # The installed files' size in KiB, as the list of programs shows it.
-    size=$(find "$folder" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%d", (s + 1023) / 1024 }')
+    size=$(find "$folder" -type f -printf '%s\n' |
+        awk '{ s += $1 } END { printf "%d", (s + 1023) / 1024 }')
     makensis -V2 -NOCD -DVERSION="$version" -DPUBLISHER="$(publisher)" -DSIZE_KB="$size" \
         -DOUTFILE="$PWD/$out/$name-setup.exe" -DINSTALL_FILES="$PWD/$out/install-files.nsh" \
         -DREMOVE_FILES="$PWD/$out/remove-files.nsh" packaging/windows/zirazez.nsi ||
@@ -372,10 +373,11 @@ check() {
     fi
     # Nothing but the program's own folder may give it a DLL or a plugin.
     unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH QT_QPA_PLATFORM
+    local self=$zirazez_scripts/windows-package.sh
     echo "--- the portable zip, unpacked and run"
-    bash scripts/with-x.sh --wm -- bash "$0" --in-x zip "$PWD/$out/$name.zip" "$work/zip"
+    bash scripts/with-x.sh --wm -- bash "$self" --in-x zip "$PWD/$out/$name.zip" "$work/zip"
     echo "--- the installer and the uninstaller"
-    bash scripts/with-x.sh --wm -- bash "$0" --in-x installer "$PWD/$out/$name-setup.exe" \
+    bash scripts/with-x.sh --wm -- bash "$self" --in-x installer "$PWD/$out/$name-setup.exe" \
         "$PWD/$out/$name.zip" "$work/installer"
 }
 

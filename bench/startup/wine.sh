@@ -100,9 +100,11 @@ for wm in "${wms[@]}"; do
         }
         END {
             if (floor == "" || program == "") { printf "%-10s (no result)\n", wm; exit }
-            printf "%-10s %10.1f %10.1f %8.3f %8.3f %13s %10.1f %10.1f %8.3f %8.3f %13s %8.1f %8.1f\n",
-                wm, floor, program, program / floor, byRun[1], range[1], floorFrame,
-                programFrame, programFrame / floorFrame, byRun[2], range[2], floorRss, programRss
+            printf "%-10s %10.1f %10.1f %8.3f %8.3f %13s", wm, floor, program,
+                program / floor, byRun[1], range[1]
+            printf " %10.1f %10.1f %8.3f %8.3f %13s", floorFrame, programFrame,
+                programFrame / floorFrame, byRun[2], range[2]
+            printf " %8.1f %8.1f\n", floorRss, programRss
         }' "$work/$wm.out"
 done
 if grep -q "under 95 %" "$work"/*.out 2>/dev/null; then
