@@ -85,12 +85,13 @@ style_plugin() {
 # or through another, qt.conf, Qt's Japanese texts and the guide.
 #   lay_out EXE QT FOLDER
 lay_out() {
-    local exe=$1 qt=$2 folder=$3 plugin file name dll
+    local exe=$1 qt=$2 folder=$3 plugin file name dll style
+    style=$(style_plugin "$qt")
     rm -rf "$folder"
     mkdir -p "$folder"
     cp "$exe" "$folder/"
     local queue=("$folder/$(basename "$exe")")
-    for plugin in platforms/qwindows.dll "$(style_plugin "$qt")"; do
+    for plugin in platforms/qwindows.dll "$style"; do
         [ -e "$qt/plugins/$plugin" ] || fail "the Qt for Windows in $qt has no $plugin"
         mkdir -p "$folder/$(dirname "$plugin")"
         cp "$qt/plugins/$plugin" "$folder/$plugin"
@@ -129,7 +130,7 @@ lay_out() {
 
 # The program, built for Windows by scripts/windows.sh; its path on standard output.
 build_program() {
-    bash scripts/windows.sh program >&2
+    bash scripts/windows.sh program >&2 || fail "scripts/windows.sh program failed"
     require_built build/windows/app/zirazez.exe
     echo build/windows/app/zirazez.exe
 }
