@@ -318,8 +318,10 @@ run() {
 }
 
 # The window tests (tests/windows, tests/runtime) built for Windows into build/windows-tests,
-# and run by ctest under Wine, on an X server of their own with no window manager (Wine draws
-# the frames), in a Wine prefix of their own that is removed afterwards.
+# and run by ctest under Wine, on an X server of their own under openbox (Wine draws the frames
+# all the same), in a Wine prefix of their own that is removed afterwards. A window manager is
+# needed for speed: Wine 8 waits, each time a window is hidden, for the window manager to mark it
+# withdrawn, and on a server without one each wait runs out after two seconds.
 tests() {
     local qt folder started=$SECONDS
     require_installed wine
@@ -338,7 +340,7 @@ tests() {
     wine_environment "$qt"
     make_wine_prefix
     local status=0
-    bash scripts/with-x.sh --wm none -- ctest --test-dir build/windows-tests -L window \
+    bash scripts/with-x.sh --wm openbox -- ctest --test-dir build/windows-tests -L window \
         --output-on-failure --timeout 600 || status=$?
     wineserver -k 2>/dev/null || true
     [ "$status" -eq 0 ] || fail "under Wine, window tests failed (see above)"
