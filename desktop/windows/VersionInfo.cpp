@@ -62,9 +62,8 @@ std::optional<VersionResource> VersionResource::ofFile(const QString& path)
 
 std::optional<VersionResource> VersionResource::ofProgram()
 {
-    // A path longer than the buffer is cut short and fails to open; the program's folder is
-    // seldom that deep, and then it shows the build's information instead.
-    std::array<wchar_t, 32768> path{};
+    // Room for the longest path that Windows has; a name cut short would fail to open.
+    std::vector<wchar_t> path(32768);
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
     if (length == 0 || length >= path.size())
         return std::nullopt;
