@@ -74,9 +74,9 @@ int qtOptionLength(std::string_view argument, bool hasNext)
 
 int refuse(const char* what, std::string_view argument)
 {
-    desktop::showAtStart(desktop::StartStream::Error, "zirazez: " + std::string(what) + " '" +
-                                                          std::string(argument) +
-                                                          "' (see zirazez --help)\n");
+    const std::string line =
+        "zirazez: " + std::string(what) + " '" + std::string(argument) + "' (see zirazez --help)\n";
+    desktop::showAtStart(desktop::StartStream::Error, line);
     return 2;
 }
 
