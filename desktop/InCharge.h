@@ -5,15 +5,18 @@
 // dialog would, although it is not one: the other windows stay on the screen, disabled, and
 // the window keeps the keyboard and stays above them, whatever the window manager does.
 
+#include "desktop/WindowState.h"
+
 #include <initializer_list>
 
 class QWidget;
 
 namespace zirazez::desktop {
 
-// Keeps `window` in charge of `others` from now on until it is hidden. Call it when the window
-// is loaded, before `others` are disabled; the first of them is the owner, which gets the
-// keyboard back when the window closes.
+// Keeps the window in charge of `others` from now on until it is hidden; the charge is kept in
+// the window's state, and replaces one given before. Call it when the window is loaded, before
+// `others` are disabled; the first of them is the owner, which gets the keyboard back when the
+// window closes.
 //
 // - Activating one of the others (a click, Alt+Tab, the window manager) hands the activation,
 //   and so the keyboard, to the window, restoring it first if it is iconified, so that a
@@ -23,6 +26,6 @@ namespace zirazez::desktop {
 // - Once the window is hidden, the owner is activated and the keyboard focus goes back to the
 //   control that had it before, as a window manager would do, and as none does on a server
 //   without one.
-void keepInCharge(QWidget& window, std::initializer_list<QWidget*> others);
+void keepInCharge(WindowState& window, std::initializer_list<QWidget*> others);
 
 } // namespace zirazez::desktop

@@ -14,6 +14,7 @@
 // where it keeps one window's invisible borders off another window.
 
 #include "desktop/FrameSize.h"
+#include "desktop/WindowState.h"
 
 #include <QMargins>
 #include <QRect>
@@ -59,8 +60,9 @@ using OuterPlacement = std::function<OuterPlace(const QMargins& frame)>;
 // a window only once it maps it, so the frame is at first taken to be `guess`, and the window
 // is placed again as soon as its own frame is known. Should the window have been moved or
 // resized in the meantime, by the user or the window manager, it is left where it is. Call
-// it from the window's first show event. The frame is the window's out to `edge`.
-void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess = {},
+// it from the window's first show event. The frame is the window's out to `edge`. The watch is
+// kept in the window's state, and a new placement of the window ends the one before.
+void placeOuter(WindowState& window, OuterPlacement outer, const QMargins& guess = {},
                 FrameEdge edge = FrameEdge::Visible);
 
 // Asks the window manager now, before the window is shown, for the frame it will put around
@@ -73,16 +75,16 @@ void askForFrame(QWidget& window);
 
 // The window is still watched by placeOuter: its frame is not known yet, or it has not stood
 // where its frame puts it for long enough, or it is to be asked again.
-bool beingPlaced(const QWidget& window);
+bool beingPlaced(const WindowState& window);
 
 // Places the window, which is being shown, so that its visible outer rectangle is centred on
 // the available area of its screen.
-void centreOnScreen(QWidget& window);
+void centreOnScreen(WindowState& window);
 
 // Places the window, which is being shown, so that its visible outer rectangle is centred on
 // the owner's and lies wholly inside the available area of the owner's screen. Until its own
 // frame is known, it is taken to be as wide as the owner's.
-void centreOnWindow(QWidget& window, const QWidget& owner);
+void centreOnWindow(WindowState& window, const QWidget& owner);
 
 // An outer rectangle of the size, centred on the area.
 QRect centredOn(const QSize& outer, const QRect& area);

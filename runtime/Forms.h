@@ -22,6 +22,8 @@
 // the screen reader has seen it, and an access key taken at once would overtake the keys
 // typed before it.
 
+#include "desktop/WindowState.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +61,11 @@ public:
 
     Forms& forms() const { return m_forms; }
     Services& services() const;
+
+    // What the desktop keeps for this window: its placement while the window manager frames
+    // it, and its charge of other windows (desktop/Placement.h, desktop/InCharge.h).
+    desktop::WindowState& desktopState() { return m_desktopState; }
+    const desktop::WindowState& desktopState() const { return m_desktopState; }
 
     // Load and Unload handlers; the registry runs them.
     virtual void load() {}
@@ -108,6 +115,7 @@ private:
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
     std::vector<QPointer<EventWatcher>> m_watchers;
+    desktop::WindowState m_desktopState{*this};
 };
 
 class Forms : public QObject

@@ -82,7 +82,7 @@ void FormBrowser::showEvent(QShowEvent* event)
         const QPointer<const FormMain> owner(main);
         constexpr desktop::FrameEdge Edge = desktop::FrameEdge::FrameWindow;
         desktop::placeOuter(
-            *this,
+            desktopState(),
             [this, owner](const QMargins& frame) {
                 const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
                 const QRect area = screen != nullptr ? screen->availableGeometry()

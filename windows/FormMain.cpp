@@ -351,7 +351,7 @@ void FormMain::showEvent(QShowEvent* event)
     // captions' fonts are loaded while the window manager frames it.
     if (!m_centred && !event->spontaneous()) {
         m_centred = true;
-        desktop::centreOnScreen(*this);
+        desktop::centreOnScreen(desktopState());
         runtime::loadCaptionFonts(*this);
     }
     Form::showEvent(event);

@@ -234,7 +234,7 @@ void FormVersion::showEvent(QShowEvent* event)
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
         if (const FormMain* main = forms().find<FormMain>())
-            desktop::centreOnWindow(*this, *main);
+            desktop::centreOnWindow(desktopState(), *main);
     }
     Form::showEvent(event);
 }
@@ -252,7 +252,7 @@ void FormVersion::load()
     FormBrowser& browser = forms().get<FormBrowser>();
     browser.setEnabled(false);
     // In charge of both while open, as a modal dialog is: it keeps the keyboard and stays above.
-    desktop::keepInCharge(*this, {&main, &browser});
+    desktop::keepInCharge(desktopState(), {&main, &browser});
 
     const QIcon icon = main.windowIcon();
     setWindowIcon(icon);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/InCharge.h"
 
+#include "desktop/linux/WindowHome.h"
 #include "desktop/linux/X11.h"
 
 #include <QEvent>
@@ -15,17 +16,15 @@
 
 namespace zirazez::desktop {
 
-namespace {
-
-constexpr char InChargeName[] = "zirazezInCharge";
-
+// The window's charge of the others, which the window's state owns: it follows the activations
+// and clicks of the others and the window's own hiding through event filters, and the X
+// server's word that the window has been drawn over through a covering watch.
 class InCharge : public QObject
 {
 public:
     InCharge(QWidget& window, std::initializer_list<QWidget*> others)
-        : QObject(&window), m_window(window)
+        : m_window(window), m_covering(window, [this] { raiseAboveOthers(); })
     {
-        setObjectName(QLatin1String(InChargeName));
         for (QWidget* other : others) {
             if (other == nullptr)
                 continue;
@@ -38,7 +37,6 @@ public:
         if (!m_others.isEmpty() && m_others.first()->focusWidget() != nullptr)
             m_ownerFocus = m_others.first()->focusWidget();
         m_window.installEventFilter(this);
-        x11::watchCovering(m_window, [this] { raiseAboveOthers(); });
     }
 
 protected:
@@ -130,16 +128,19 @@ private:
     bool m_pending = false;
     bool m_clicked = false;
     bool m_done = false;
+    x11::CoveringWatch m_covering;
 };
 
-} // namespace
-
-void keepInCharge(QWidget& window, std::initializer_list<QWidget*> others)
+void WindowState::Home::Destroy::operator()(InCharge* inCharge) const
 {
-    const QList<QObject*> earlier =
-        window.findChildren<QObject*>(QLatin1String(InChargeName), Qt::FindDirectChildrenOnly);
-    qDeleteAll(earlier);
-    new InCharge(window, others);
+    delete inCharge;
+}
+
+void keepInCharge(WindowState& state, std::initializer_list<QWidget*> others)
+{
+    auto& inCharge = state.home().inCharge;
+    inCharge.reset();
+    inCharge.reset(new InCharge(state.window(), others));
 }
 
 } // namespace zirazez::desktop

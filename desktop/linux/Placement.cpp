@@ -2,11 +2,11 @@
 #include "desktop/Placement.h"
 
 #include "desktop/linux/PlacementDecision.h"
+#include "desktop/linux/WindowHome.h"
 #include "desktop/linux/X11.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QList>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
@@ -18,13 +18,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace zirazez::desktop {
 
 namespace {
-
-// The name of the helper object that keeps a window placed until its frame is known.
-constexpr char PlacementName[] = "zirazezFramePlacement";
 
 // What the placement sees and does, one line for each step, for recording how a window manager
 // frames a new window: QT_LOGGING_RULES=zirazez.placement.debug=true.
@@ -51,28 +49,30 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge,
     return frame;
 }
 
+} // namespace
+
 // Places a window for the frame it is taken to have, and again for its real frame once the
 // window manager has reported it (PlacementDecision decides when). It gathers what the window
 // system reports each time it reports something about the window, its frame or the frame's
 // announcement, and carries out the decision's answer. Where the decision waits for time to
 // pass rather than for a report (a window that must stay the same for a moment, a request
 // asked again after a moment), a timer looks again then; the watch as a whole ends after
-// PlacementDecision::WatchMilliseconds at most.
+// PlacementDecision::WatchMilliseconds at most. The window's state owns it; once the watch has
+// ended it watches nothing more, and it stays until the window is placed anew or is gone.
 class FramePlacement : public QObject
 {
 public:
     FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge, std::uint64_t roundTrips)
-        : QObject(&window), m_window(window), m_outer(std::move(outer)), m_edge(edge),
-          m_roundTrips(roundTrips),
-          m_decision({window.devicePixelRatioF(), window.minimumSize() == window.maximumSize()}),
-          // What Qt delivers no event for: the frame window's own changes and the frame's
-          // announcement.
-          m_frameWatch(window, [this] { checkSoon(); })
+        : m_window(window), m_handle(window.windowHandle()), m_outer(std::move(outer)),
+          m_edge(edge), m_roundTrips(roundTrips),
+          m_decision({window.devicePixelRatioF(), window.minimumSize() == window.maximumSize()})
     {
-        setObjectName(QLatin1String(PlacementName));
+        // What Qt delivers no event for: the frame window's own changes and the frame's
+        // announcement.
+        m_frameWatch.emplace(window, [this] { checkSoon(); });
         m_window.installEventFilter(this);
-        if (QWindow* handle = m_window.windowHandle())
-            handle->installEventFilter(this);
+        if (m_handle != nullptr)
+            m_handle->installEventFilter(this);
         m_look.setSingleShot(true);
         m_look.setTimerType(Qt::PreciseTimer);
         connect(&m_look, &QTimer::timeout, this, &FramePlacement::check);
@@ -138,10 +138,10 @@ private:
         const QWindow* handle = m_window.windowHandle();
         seen.exposed = handle != nullptr && handle->isExposed();
         if (seen.exposed) {
-            seen.server = m_frameWatch.clientRect();
+            seen.server = m_frameWatch->clientRect();
             seen.widget = m_window.geometry();
             seen.native = handle->geometry();
-            seen.frame = knownFrame(m_window, m_edge, &m_frameWatch);
+            seen.frame = knownFrame(m_window, m_edge, &*m_frameWatch);
             if (seen.frame) {
                 const OuterPlace place = m_outer(*seen.frame);
                 seen.outer = place.outer;
@@ -168,18 +168,27 @@ private:
         case PlacementStep::Kind::GiveUp:
             qCDebug(placementLog).noquote()
                 << m_window.objectName() << "round trips" << x11::roundTrips() - m_roundTrips;
-            m_done = true;
-            m_look.stop();
-            m_end.stop();
-            deleteLater();
+            end();
             break;
         }
+    }
+
+    // The watch ends: nothing of the window or the X server is watched any more.
+    void end()
+    {
+        m_done = true;
+        m_look.stop();
+        m_end.stop();
+        m_window.removeEventFilter(this);
+        if (m_handle != nullptr)
+            m_handle->removeEventFilter(this);
+        m_frameWatch.reset();
     }
 
     void ask(const PlacementStep& step)
     {
         m_look.stop();
-        m_frameWatch.forgetGeometry();
+        m_frameWatch->forgetGeometry();
         // Where Qt puts the client area for the request, within the window's bounds: the
         // window's own moves and resizes there are the placement's.
         const QSize largest = m_largestClient.isEmpty() ? m_window.maximumSize() : m_largestClient;
@@ -212,6 +221,7 @@ private:
     }
 
     QWidget& m_window;
+    QPointer<QWindow> m_handle;
     OuterPlacement m_outer;
     FrameEdge m_edge;
     // The X server's replies waited for before the placement began.
@@ -225,13 +235,17 @@ private:
     QSize m_largestClient;
     // The client area the placement asked for last, as Qt bounds it.
     QRect m_asked;
-    x11::FrameWatch m_frameWatch;
+    // While the watch lasts.
+    std::optional<x11::FrameWatch> m_frameWatch;
     bool m_checkPending = false;
     bool m_movedByProgram = false;
     bool m_done = false;
 };
 
-} // namespace
+void WindowState::Home::Destroy::operator()(FramePlacement* placement) const
+{
+    delete placement;
+}
 
 QMargins frameMargins(const QWidget& window, FrameEdge edge)
 {
@@ -245,11 +259,10 @@ QRect outerGeometry(const QWidget& window, FrameEdge edge)
     return window.geometry().marginsAdded(frameMargins(window, edge));
 }
 
-void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
+void placeOuter(WindowState& state, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
 {
-    const QList<QObject*> earlier =
-        window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
-    qDeleteAll(earlier);
+    QWidget& window = state.window();
+    state.home().placement.reset();
     const std::uint64_t roundTrips = x11::roundTrips();
 
     // The frame as it is known, else as the window manager announces it when asked, else
@@ -260,7 +273,8 @@ void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, Fr
         if (announced && !announced->isNull())
             frame = announced;
     }
-    auto* placement = new FramePlacement(window, std::move(outer), edge, roundTrips);
+    auto& placement = state.home().placement;
+    placement.reset(new FramePlacement(window, std::move(outer), edge, roundTrips));
     placement->start(frame.value_or(guess));
 }
 
@@ -272,19 +286,16 @@ void askForFrame(QWidget& window)
     x11::requestFrameExtents(window);
 }
 
-bool beingPlaced(const QWidget& window)
+bool beingPlaced(const WindowState& state)
 {
-    const QList<QObject*> watches =
-        window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
-    return std::any_of(watches.begin(), watches.end(), [](const QObject* watch) {
-        const auto* placement = dynamic_cast<const FramePlacement*>(watch);
-        return placement != nullptr && !placement->done();
-    });
+    const auto& placement = state.home().placement;
+    return placement != nullptr && !placement->done();
 }
 
-void centreOnScreen(QWidget& window)
+void centreOnScreen(WindowState& state)
 {
-    placeOuter(window, [&window](const QMargins& frame) {
+    QWidget& window = state.window();
+    placeOuter(state, [&window](const QMargins& frame) {
         const QSize outer = window.size() + frameSize(frame);
         const QScreen* screen = window.screen();
         return screen != nullptr ? centredOn(outer, screen->availableGeometry())
@@ -292,14 +303,15 @@ void centreOnScreen(QWidget& window)
     });
 }
 
-void centreOnWindow(QWidget& window, const QWidget& owner)
+void centreOnWindow(WindowState& state, const QWidget& owner)
 {
+    QWidget& window = state.window();
     const QMargins ownerFrame = frameMargins(owner);
     // The owner's place is read again when the window's frame becomes known; by then the owner
     // may be gone, and the window keeps its place.
     const QPointer<const QWidget> ownerWindow(&owner);
     placeOuter(
-        window,
+        state,
         [&window, ownerWindow](const QMargins& frame) {
             const QSize size = window.size() + frameSize(frame);
             if (ownerWindow == nullptr)

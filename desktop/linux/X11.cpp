@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/linux/X11.h"
 
+#include "desktop/linux/X11Reader.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
@@ -8,11 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <optional>
-#include <string>
-#include <unordered_map>
 
 #if !QT_CONFIG(xcb)
 #error "X11.cpp asks the X server through Qt's xcb platform: build X11Stub.cpp instead"
@@ -24,39 +23,18 @@ namespace zirazez::desktop::x11 {
 
 namespace {
 
-// xcb's replies are allocated with malloc and freed by their receiver: a reply is held in a
-// pointer that frees it.
-struct Free
+// The program's own reads of the X server: its replies are the round trips that roundTrips()
+// counts, and only they.
+Reader& program()
 {
-    void operator()(void* raw) const { std::free(raw); }
-};
-
-template <class T>
-using Reply = std::unique_ptr<T, Free>;
-
-// The replies waited for so far (roundTrips()).
-std::uint64_t repliesWaitedFor = 0;
-
-template <class T>
-Reply<T> reply(T* raw)
-{
-    ++repliesWaitedFor;
-    return Reply<T>(raw);
+    static Reader reader;
+    return reader;
 }
 
 xcb_connection_t* connection()
 {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
+    return Reader::connection();
 }
-
-// The X server's answers that the unit's own requests are made of; the tests ask them
-// through a probe of their own (tests/desktop/linux/X11Window.h).
-Window root();
-Atom atom(const char* name);
-std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count = 1024);
-std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count = 1024);
 
 // Frame widths in the X server's pixels as widths in the window's own pixels, rounded up, so
 // that a window placed by them lies inside an area whatever Qt's scaling.
@@ -68,19 +46,12 @@ QMargins fromServerPixels(const QMargins& extents, const QWidget& window)
             width(extents.bottom())};
 }
 
-// Frame widths from the items of _NET_FRAME_EXTENTS: left, right, top, bottom.
-QMargins extentsFromItems(const std::vector<std::uint32_t>& items)
-{
-    if (items.size() != 4)
-        return {};
-    return {int(items[0]), int(items[2]), int(items[1]), int(items[3])};
-}
-
 bool listedAsSupported(xcb_atom_t wanted)
 {
     if (wanted == XCB_ATOM_NONE)
         return false;
-    const std::vector<std::uint32_t> atoms = property(root(), "_NET_SUPPORTED", 4096);
+    const std::vector<std::uint32_t> atoms =
+        program().property(program().root(), "_NET_SUPPORTED", 4096);
     return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
@@ -93,7 +64,7 @@ bool available()
 
 std::uint64_t roundTrips()
 {
-    return repliesWaitedFor;
+    return program().repliesWaitedFor();
 }
 
 void flush()
@@ -102,18 +73,6 @@ void flush()
         xcb_flush(c);
 }
 
-namespace {
-
-Window root()
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return XCB_WINDOW_NONE;
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-} // namespace
-
 Window window(const QWidget& widget)
 {
     return static_cast<xcb_window_t>(widget.winId());
@@ -121,54 +80,13 @@ Window window(const QWidget& widget)
 
 namespace {
 
-Atom atom(const char* name)
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return XCB_ATOM_NONE;
-    // An atom, once the server has one for a name, keeps it for as long as the connection
-    // lasts: each is asked for once, not on every look at a frame.
-    static xcb_connection_t* cachedFor = nullptr;
-    static std::unordered_map<std::string, Atom> known;
-    if (cachedFor != c) {
-        known.clear();
-        cachedFor = c;
-    }
-    if (const auto found = known.find(name); found != known.end())
-        return found->second;
-    const auto answer = reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr));
-    if (answer == nullptr || answer->atom == XCB_ATOM_NONE)
-        return XCB_ATOM_NONE;
-    known.emplace(name, answer->atom);
-    return answer->atom;
-}
-
-std::vector<std::uint32_t> property(Window window, Atom name, std::uint32_t count)
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr || name == XCB_ATOM_NONE)
-        return {};
-    const auto answer = reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, count), nullptr));
-    if (answer == nullptr || answer->format != 32)
-        return {};
-    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(answer.get()));
-    return {items, items + xcb_get_property_value_length(answer.get()) / 4};
-}
-
-std::vector<std::uint32_t> property(Window window, const char* name, std::uint32_t count)
-{
-    return property(window, atom(name), count);
-}
-
 void appendAtom(Window window, const char* name, const char* value)
 {
     xcb_connection_t* c = connection();
     if (c == nullptr)
         return;
-    const xcb_atom_t property = atom(name);
-    const xcb_atom_t item = atom(value);
+    const xcb_atom_t property = program().atom(name);
+    const xcb_atom_t item = program().atom(value);
     if (property == XCB_ATOM_NONE || item == XCB_ATOM_NONE)
         return;
     xcb_change_property(c, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_ATOM, 32, 1, &item);
@@ -186,7 +104,7 @@ void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t,
     message.window = window;
     message.type = type;
     std::copy(data.begin(), data.end(), message.data.data32);
-    xcb_send_event(c, 0, root(),
+    xcb_send_event(c, 0, program().root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
@@ -194,94 +112,19 @@ void sendClientMessage(Window window, Atom type, const std::array<std::uint32_t,
 
 } // namespace
 
-namespace {
-
-bool windowManagerRunning()
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return false;
-    const auto attributes =
-        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root()), nullptr));
-    return attributes != nullptr &&
-           (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
-}
-
-Window frameWindow(Window window)
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return XCB_WINDOW_NONE;
-    const xcb_window_t rootWindow = root();
-    xcb_window_t outer = window;
-    for (;;) {
-        const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, outer), nullptr));
-        if (tree == nullptr || tree->parent == rootWindow || tree->parent == XCB_WINDOW_NONE)
-            break;
-        outer = tree->parent;
-    }
-    return outer;
-}
-
-QRect geometry(Window window)
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return {};
-    const auto answer = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    if (answer == nullptr)
-        return {};
-    const int border = answer->border_width;
-    return {answer->x, answer->y, answer->width + 2 * border, answer->height + 2 * border};
-}
-
-} // namespace
-
 QRect clientRect(Window window)
 {
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return {};
-    const auto size = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    const auto place = reply(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, window, root(), 0, 0), nullptr));
-    if (size == nullptr || place == nullptr)
-        return {};
-    return {place->dst_x, place->dst_y, size->width, size->height};
+    return program().clientRect(window);
 }
-
-namespace {
-
-std::vector<Window> rootChildren()
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return {};
-    const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr));
-    if (tree == nullptr)
-        return {};
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    return {children, children + xcb_query_tree_children_length(tree.get())};
-}
-
-} // namespace
 
 bool stackedAbove(Window window, Window other)
 {
-    const std::vector<Window> stack = rootChildren();
-    const auto upper = std::find(stack.begin(), stack.end(), frameWindow(window));
-    const auto lower = std::find(stack.begin(), stack.end(), frameWindow(other));
-    return upper != stack.end() && lower != stack.end() && upper > lower;
+    return program().stackedAbove(window, other);
 }
 
 bool viewable(Window window)
 {
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return false;
-    const auto attributes =
-        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-    return attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    return program().viewable(window);
 }
 
 void mapWindow(Window window)
@@ -335,48 +178,66 @@ std::optional<QMargins> reportedFrame(const QWidget& window)
 {
     if (!available() || window.windowHandle() == nullptr)
         return std::nullopt;
-    if (!windowManagerRunning())
+    if (!program().windowManagerRunning())
         return QMargins();
     const xcb_window_t client = x11::window(window);
-    const xcb_window_t frame = frameWindow(client);
+    const xcb_window_t frame = program().frameWindow(client);
     const bool framed = frame != client && frame != XCB_WINDOW_NONE;
-    return frameOf(window, framed ? geometry(frame) : QRect(),
-                   framed ? clientRect(client) : QRect(), property(client, "_NET_FRAME_EXTENTS", 4),
-                   property(client, "_KDE_NET_WM_FRAME_STRUT", 4));
+    return frameOf(window, framed ? program().geometry(frame) : QRect(),
+                   framed ? clientRect(client) : QRect(),
+                   program().property(client, "_NET_FRAME_EXTENTS", 4),
+                   program().property(client, "_KDE_NET_WM_FRAME_STRUT", 4));
 }
 
 std::optional<QMargins> visibleFrame(const QWidget& window)
 {
     return visibleOf(window, reportedFrame(window),
-                     property(x11::window(window), "_NET_FRAME_EXTENTS", 4));
+                     program().property(x11::window(window), "_NET_FRAME_EXTENTS", 4));
 }
 
 namespace {
 
-// Tells of each drop of a window's visibility, which the X server reports once another window
-// comes to lie over it.
-class CoveringWatch : public QObject, public QAbstractNativeEventFilter
+// Sees each event of the X server that reaches the program through Qt's xcb platform, for as
+// long as it lives; it takes none of them, and Qt handles each as well.
+class ServerEvents : public QAbstractNativeEventFilter
 {
 public:
-    CoveringWatch(QWidget& window, xcb_window_t id, std::function<void()> covered)
-        : QObject(&window), m_id(id), m_covered(std::move(covered))
-    {
-        qGuiApp->installNativeEventFilter(this);
-    }
-    ~CoveringWatch() override { qGuiApp->removeNativeEventFilter(this); }
+    ServerEvents() { qGuiApp->installNativeEventFilter(this); }
+    ~ServerEvents() override { qGuiApp->removeNativeEventFilter(this); }
+    ServerEvents(const ServerEvents&) = delete;
+    ServerEvents& operator=(const ServerEvents&) = delete;
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) final
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY)
-            return false;
-        const auto* visibility = static_cast<const xcb_visibility_notify_event_t*>(message);
+        if (type == "xcb_generic_event_t")
+            seen(static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f, message);
+        return false;
+    }
+
+protected:
+    // The event of the type (XCB_REPARENT_NOTIFY, ...), whose struct `event` points to.
+    virtual void seen(int type, const void* event) = 0;
+};
+
+} // namespace
+
+// Tells of each drop of a window's visibility, which the X server reports once another window
+// comes to lie over it.
+class CoveringWatch::Watch : public QObject, public ServerEvents
+{
+public:
+    Watch(xcb_window_t id, std::function<void()> covered) : m_id(id), m_covered(std::move(covered))
+    {}
+
+protected:
+    void seen(int type, const void* event) override
+    {
+        if (type != XCB_VISIBILITY_NOTIFY)
+            return;
+        const auto* visibility = static_cast<const xcb_visibility_notify_event_t*>(event);
         if (visibility->window == m_id && visibility->state != XCB_VISIBILITY_UNOBSCURED)
             QMetaObject::invokeMethod(
                 this, [this] { m_covered(); }, Qt::QueuedConnection);
-        return false;
     }
 
 private:
@@ -384,24 +245,24 @@ private:
     std::function<void()> m_covered;
 };
 
-} // namespace
-
-void watchCovering(QWidget& window, std::function<void()> covered)
+CoveringWatch::CoveringWatch(QWidget& window, std::function<void()> covered)
 {
     xcb_connection_t* c = connection();
     if (c == nullptr)
         return;
     const xcb_window_t id = x11::window(window);
     // Qt selects the events it needs on its windows; visibility is added to those.
-    const auto attributes =
-        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+    const auto attributes = program().reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
     if (attributes == nullptr)
         return;
     const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
     xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
-    new CoveringWatch(window, id, std::move(covered));
+    m_watch = std::make_unique<Watch>(id, std::move(covered));
 }
+
+CoveringWatch::~CoveringWatch() = default;
 
 // Keeps what the X server has told of a window's frame, and tells of each change that reaches
 // the program as an X event but not always as a Qt event: the window put into a frame window
@@ -410,34 +271,30 @@ void watchCovering(QWidget& window, std::function<void()> covered)
 // frame window, which is the window manager's), and the frame announced or announced anew
 // (PropertyNotify of _NET_FRAME_EXTENTS, or kwin's own _KDE_NET_WM_FRAME_STRUT). What an event
 // has changed is read again once, when next asked for.
-class FrameWatch::Watch : public QAbstractNativeEventFilter
+class FrameWatch::Watch : public ServerEvents
 {
 public:
     Watch(const QWidget& window, std::function<void()> changed)
         : m_window(window), m_id(x11::window(window)), m_changed(std::move(changed)),
-          m_extentsAtom(atom("_NET_FRAME_EXTENTS")), m_strutAtom(atom("_KDE_NET_WM_FRAME_STRUT")),
-          m_windowManager(windowManagerRunning())
+          m_extentsAtom(program().atom("_NET_FRAME_EXTENTS")),
+          m_strutAtom(program().atom("_KDE_NET_WM_FRAME_STRUT")),
+          m_windowManager(program().windowManagerRunning())
     {
         watchFrameWindow();
-        qGuiApp->installNativeEventFilter(this);
     }
-    ~Watch() override { qGuiApp->removeNativeEventFilter(this); }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    void seen(int type, const void* event) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        switch (event->response_type & 0x7f) {
+        switch (type) {
         case XCB_REPARENT_NOTIFY:
-            if (static_cast<const xcb_reparent_notify_event_t*>(message)->window == m_id) {
+            if (static_cast<const xcb_reparent_notify_event_t*>(event)->window == m_id) {
                 watchFrameWindow();
                 forgetGeometry();
                 m_changed();
             }
             break;
         case XCB_CONFIGURE_NOTIFY: {
-            const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
+            const auto* configure = static_cast<const xcb_configure_notify_event_t*>(event);
             if (configure->window == m_id || configure->window == m_frame) {
                 forgetGeometry();
                 m_changed();
@@ -445,7 +302,7 @@ public:
             break;
         }
         case XCB_PROPERTY_NOTIFY: {
-            const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+            const auto* property = static_cast<const xcb_property_notify_event_t*>(event);
             if (property->window == m_id && property->atom == m_extentsAtom) {
                 m_extents.reset();
                 m_changed();
@@ -458,7 +315,6 @@ public:
         default:
             break;
         }
-        return false;
     }
 
     QRect client()
@@ -484,7 +340,7 @@ public:
             return QMargins();
         if (m_frame != XCB_WINDOW_NONE) {
             if (m_frameRect.isNull())
-                m_frameRect = geometry(m_frame);
+                m_frameRect = program().geometry(m_frame);
             const QRect inner = client();
             if (m_frameRect.contains(inner) && !inner.isEmpty())
                 return frameOf(m_window, m_frameRect, inner, {}, {});
@@ -500,14 +356,14 @@ private:
     const std::vector<std::uint32_t>& extents()
     {
         if (!m_extents)
-            m_extents = property(m_id, m_extentsAtom, 4);
+            m_extents = program().property(m_id, m_extentsAtom, 4);
         return *m_extents;
     }
 
     const std::vector<std::uint32_t>& strut()
     {
         if (!m_strut)
-            m_strut = property(m_id, m_strutAtom, 4);
+            m_strut = program().property(m_id, m_strutAtom, 4);
         return *m_strut;
     }
 
@@ -516,7 +372,7 @@ private:
     void watchFrameWindow()
     {
         xcb_connection_t* c = connection();
-        const xcb_window_t frame = frameWindow(m_id);
+        const xcb_window_t frame = program().frameWindow(m_id);
         if (c == nullptr || frame == m_frame)
             return;
         m_frame = frame == m_id ? xcb_window_t(XCB_WINDOW_NONE) : frame;
@@ -577,15 +433,16 @@ void skipTaskBar(QWidget& window)
 
 void requestFrameExtents(QWidget& window)
 {
-    if (available() && listedAsSupported(atom("_NET_REQUEST_FRAME_EXTENTS")))
-        sendClientMessage(x11::window(window), atom("_NET_REQUEST_FRAME_EXTENTS"));
+    if (available() && listedAsSupported(program().atom("_NET_REQUEST_FRAME_EXTENTS")))
+        sendClientMessage(x11::window(window), program().atom("_NET_REQUEST_FRAME_EXTENTS"));
 }
 
 std::optional<QMargins> announcedFrame(QWidget& window)
 {
     if (!available())
         return std::nullopt;
-    const std::vector<std::uint32_t> items = property(x11::window(window), "_NET_FRAME_EXTENTS", 4);
+    const std::vector<std::uint32_t> items =
+        program().property(x11::window(window), "_NET_FRAME_EXTENTS", 4);
     if (items.size() == 4)
         return fromServerPixels(extentsFromItems(items), window);
     // Not announced yet: asked for now, for the watch of the frame to hear of.

@@ -72,9 +72,20 @@ std::optional<QMargins> reportedFrame(const QWidget& window);
 std::optional<QMargins> visibleFrame(const QWidget& window);
 
 // Watches the window for being drawn over by another of the program's windows, calling
-// `covered` each time the window's visibility drops; nothing happens where the X server
-// cannot be asked. The watch ends with the window.
-void watchCovering(QWidget& window, std::function<void()> covered);
+// `covered` each time the window's visibility drops, for as long as the watch lives; nothing
+// happens where the X server cannot be asked. The window must outlive the watch.
+class CoveringWatch
+{
+public:
+    CoveringWatch(QWidget& window, std::function<void()> covered);
+    ~CoveringWatch();
+    CoveringWatch(const CoveringWatch&) = delete;
+    CoveringWatch& operator=(const CoveringWatch&) = delete;
+
+private:
+    class Watch;
+    std::unique_ptr<Watch> m_watch;
+};
 
 // Watches the window's frame for as long as it lives: calls `changed` each time the frame
 // changes in a way that the X server tells of but Qt does not (the window is put into a frame

@@ -3,9 +3,76 @@
 // nothing and every query answers "none".
 #include "desktop/linux/X11.h"
 
+#include "desktop/linux/X11Reader.h"
+
 #include <QWidget>
 
 namespace zirazez::desktop::x11 {
+
+QMargins extentsFromItems(const std::vector<std::uint32_t>&)
+{
+    return {};
+}
+
+xcb_connection_t* Reader::connection()
+{
+    return nullptr;
+}
+
+Window Reader::root() const
+{
+    return 0;
+}
+
+Atom Reader::atom(const char*)
+{
+    return 0;
+}
+
+std::vector<std::uint32_t> Reader::property(Window, Atom, std::uint32_t)
+{
+    return {};
+}
+
+std::vector<std::uint32_t> Reader::property(Window, const char*, std::uint32_t)
+{
+    return {};
+}
+
+bool Reader::windowManagerRunning()
+{
+    return false;
+}
+
+Window Reader::frameWindow(Window)
+{
+    return 0;
+}
+
+QRect Reader::geometry(Window)
+{
+    return {};
+}
+
+QRect Reader::clientRect(Window)
+{
+    return {};
+}
+
+std::vector<Window> Reader::rootChildren()
+{
+    return {};
+}
+
+bool Reader::stackedAbove(Window, Window)
+{
+    return false;
+}
+
+bool Reader::viewable(Window)
+{
+    return false;
+}
 
 bool available()
 {
@@ -51,7 +118,12 @@ std::optional<QMargins> visibleFrame(const QWidget&)
     return std::nullopt;
 }
 
-void watchCovering(QWidget&, std::function<void()>) {}
+class CoveringWatch::Watch
+{};
+
+CoveringWatch::CoveringWatch(QWidget&, std::function<void()>) {}
+
+CoveringWatch::~CoveringWatch() = default;
 
 class FrameWatch::Watch
 {};

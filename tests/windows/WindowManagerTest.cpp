@@ -78,9 +78,10 @@ QRect visibleOuter(const QWidget& window)
 
 // The program has done placing the window, and then its outer rectangle stays the same for a
 // while: the window manager has done so too.
-bool waitForSettled(const QWidget& window)
+bool waitForSettled(const zirazez::runtime::Form& window)
 {
-    if (!QTest::qWaitFor([&window] { return !zirazez::desktop::beingPlaced(window); }, 6000))
+    if (!QTest::qWaitFor(
+            [&window] { return !zirazez::desktop::beingPlaced(window.desktopState()); }, 6000))
         return false;
     QRect last = x11::outerRect(x11::window(window));
     int steady = 0;
@@ -181,6 +182,24 @@ private slots:
     void cleanup()
     {
         m_session.reset();
+    }
+
+    // The placement's trace counts the program's round trips to the X server: the tests' own
+    // reads, made while a window is placed, never count among them, and the program's do.
+    void probeReadsNotCounted()
+    {
+        FormMain& main = m_session->forms.show<FormMain>();
+        QVERIFY(waitForShown(main));
+        const x11::Window id = x11::window(main);
+        const std::uint64_t before = x11::roundTrips();
+        QVERIFY(!x11::clientRect(id).isNull());
+        x11::windowManagerRunning();
+        x11::stackedAbove(id, id);
+        x11::viewable(id);
+        x11::property(id, "_NET_FRAME_EXTENTS");
+        QCOMPARE(x11::roundTrips(), before);
+        QCOMPARE(zirazez::desktop::x11::clientRect(id), x11::clientRect(id));
+        QVERIFY(x11::roundTrips() > before);
     }
 
     // The calculator's frame, as the user sees it, stands in the middle of the work area from
@@ -295,7 +314,7 @@ private slots:
         if (!x11::windowManagerRunning())
             QSKIP(NoWindowManager);
 
-        QWidget* shown = showWindow(window);
+        zirazez::runtime::Form* shown = showWindow(window);
         QVERIFY(waitForShown(*shown));
         QVERIFY(waitForSettled(*shown));
         const qreal ratio = shown->devicePixelRatio();
@@ -333,7 +352,7 @@ private slots:
         QFETCH(Window, window);
         QFETCH(bool, minimise);
 
-        QWidget* shown = showWindow(window);
+        zirazez::runtime::Form* shown = showWindow(window);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         // What the program asks for, read by any window manager that follows Motif's hints.
         const std::vector<std::uint32_t> motif =
@@ -422,7 +441,7 @@ private slots:
         QFETCH(Window, clicked);
         FormMain& main = m_session->forms.show<FormMain>();
         QVERIFY(waitForShown(main));
-        QWidget* target = &main;
+        zirazez::runtime::Form* target = &main;
         if (clicked == Window::Readme) {
             target = &m_session->forms.show<FormBrowser>();
             QVERIFY(waitForShown(*target));
@@ -556,7 +575,7 @@ private slots:
     }
 
 private:
-    QWidget* showWindow(Window window)
+    zirazez::runtime::Form* showWindow(Window window)
     {
         zirazez::runtime::Forms& forms = m_session->forms;
         FormMain& main = forms.show<FormMain>();
