@@ -23,7 +23,7 @@ packages=(
     libfontconfig-dev libxcb-damage0-dev python3-matplotlib
     libxkbcommon-dev x11-xkb-utils
     libwayland-dev wayland-protocols libcanberra-dev libcanberra-pulse pulseaudio-utils
-    g++-mingw-w64-x86-64-posix mingw-w64-tools wine
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine nsis zip unzip
 )
 # Installed where the release's archive has them.
 optional=(kwin-style-breeze)

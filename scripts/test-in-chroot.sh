@@ -4,8 +4,10 @@
 # there with adduser (a home of mode 700, its default) and in the sudo group, clones the
 # checkout's committed HEAD into a folder of that home whose path has a space,
 # ~/my work/zirazez, and runs `bash scripts/test.sh` there as that user, which installs
-# everything it needs itself through sudo. Removes the system afterwards. (This machine's own run
-# of .ci/run is root's, so between them CI covers both.)
+# everything it needs itself through sudo, with ZIRAZEZ_WINDOWS=skip: the Windows program and its
+# window tests run once per CI run, in the machine's own run, and here would build Qt for Windows
+# again. Removes the system afterwards. (This machine's own run of .ci/run is root's, so between
+# them CI covers both.)
 #
 #   bash scripts/test-in-chroot.sh [RELEASE]      # RELEASE: a Debian code name, trixie unless given
 #
@@ -131,6 +133,7 @@ chroot "$root" chown -R "$user:$user" "$home/my work"
 # The user's own environment, as a login gives it: no sbin folders on the PATH.
 in_system runuser -u "$user" -- /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" \
     SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+    ZIRAZEZ_WINDOWS=skip \
     ${ZIRAZEZ_TEST_JOBS:+ZIRAZEZ_TEST_JOBS=$ZIRAZEZ_TEST_JOBS} \
     ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
     bash -c 'cd "$1" && . /etc/os-release &&

@@ -3,9 +3,12 @@
 # builds Zirazez twice, as released and under AddressSanitizer with UndefinedBehaviorSanitizer,
 # and runs every test of both builds; window tests run on a real X server (Xvfb), one at a
 # time, since they share its clipboard and focus, and the other tests side by side. Then runs
-# the engine's and the conversions' tests cross-built for Windows under Wine, checks the Debian
-# package and the installed program, runs a scripted session under valgrind, and fuzzes the
-# engine and the conversions for a bounded time. Each step prints the time since the start.
+# the engine's and the conversions' tests cross-built for Windows under Wine, builds the program
+# for Windows, runs its window tests and a session with it under Wine (check-wine-session.sh),
+# makes its zip and installer and tries them under Wine (ZIRAZEZ_WINDOWS=skip leaves the program's
+# steps out), checks the Debian package and the installed program, runs a scripted session under
+# valgrind, and fuzzes the engine and the conversions for a bounded time. Each step prints the
+# time since the start.
 #
 # It uses every core it may run on (`taskset -c 0,1 bash scripts/test.sh` limits it to two);
 # CMAKE_BUILD_PARALLEL_LEVEL=N builds with N jobs and ZIRAZEZ_TEST_JOBS=N runs N tests at once.
@@ -55,6 +58,23 @@ bash scripts/check-orca.sh
 
 step "Windows: the engine's and the conversions' tests, cross-built and run under Wine"
 bash scripts/windows.sh units
+
+# Qt for Windows is built once per machine, and the program and its window tests once per CI run:
+# the run on another release (scripts/test-in-chroot.sh) sets ZIRAZEZ_WINDOWS=skip, and would
+# otherwise build Qt for Windows a second time, for the release's own qt6-base.
+if [ "${ZIRAZEZ_WINDOWS:-}" = skip ]; then
+    skipped="ZIRAZEZ_WINDOWS=skip: they run once per CI run, in the machine's own run"
+    step "Windows: the program and its window tests skipped ($skipped)"
+else
+    step "Windows: the program and its window tests, cross-built and run under Wine"
+    bash scripts/windows.sh program
+    bash scripts/windows.sh tests
+    step "Windows: a session with the program under Wine, under openbox and in Wine's virtual desktop"
+    bash scripts/check-wine-session.sh
+    step "Windows: the portable zip and the installer, made and tried under Wine"
+    bash scripts/windows-package.sh
+    bash scripts/windows-package.sh check
+fi
 
 step "installed package"
 bash scripts/check-package.sh

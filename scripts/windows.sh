@@ -2,9 +2,10 @@
 # The Windows build's steps, cross-built on Debian with mingw-w64 (cmake/mingw-w64-x86_64.cmake)
 # and run under Wine:
 #
-#   bash scripts/windows.sh units       # the engine's and the conversions' tests, as Windows programs
+#   bash scripts/windows.sh units       # the engine's and the conversions' tests, for Windows
 #   bash scripts/windows.sh qt          # Qt for Windows from the release's qt6-base source, cached
 #   bash scripts/windows.sh program     # the calculator for Windows: build/windows/app/zirazez.exe
+#   bash scripts/windows.sh tests       # the window tests, as Windows programs under Wine on Xvfb
 #   bash scripts/windows.sh run [ARG]   # the calculator under Wine, on $DISPLAY
 #
 # units builds GoogleTest from Debian's sources (/usr/src/googletest) with the same toolchain
@@ -42,13 +43,9 @@ logged() {
     }
 }
 
-# The engine's and the conversions' GoogleTest programs, built for Windows and run under Wine.
-units() {
+# GoogleTest for Windows, in build/windows-gtest/install, built once from Debian's sources.
+gtest_windows() {
     local gtest_build=build/windows-gtest gtest=$PWD/build/windows-gtest/install
-    local build=build/windows-units
-    require_installed wine
-    require_installed x86_64-w64-mingw32-g++-posix
-
     # GoogleTest's sources are those of the Linux package, so a new package rebuilds them.
     if [ ! -e "$gtest/lib/cmake/GTest/GTestConfig.cmake" ] ||
         [ /usr/src/googletest/CMakeLists.txt -nt "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -59,6 +56,15 @@ units() {
         logged "$work/gtest.log" cmake --build "$gtest_build" --parallel "$jobs" --target install ||
             fail "building GoogleTest for Windows failed"
     fi
+}
+
+# The engine's and the conversions' GoogleTest programs, built for Windows and run under Wine.
+units() {
+    local gtest=$PWD/build/windows-gtest/install build=build/windows-units
+    require_installed wine
+    require_installed x86_64-w64-mingw32-g++-posix
+
+    gtest_windows
 
     logged "$work/configure.log" cmake -S . -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -232,11 +238,11 @@ qt_prefix() {
     echo "$prefix"
 }
 
-# Configures and builds the project for Windows against the cached Qt into BUILD, with the
-# CMake options that follow; fails where our code warns.
+# Configures the project for Windows against the cached Qt in BUILD, with the CMake options that
+# follow, and builds TARGET there (all when empty); fails where our code warns.
 build_for_windows() {
-    local build=$1 qt=$2
-    shift 2
+    local build=$1 qt=$2 target=$3
+    shift 3
     require_installed x86_64-w64-mingw32-g++-posix
     logged "$work/configure.log" cmake -S . -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
@@ -244,27 +250,36 @@ build_for_windows() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DZIRAZEZ_BENCH=OFF "$@" ||
         fail "configuring the Windows build in $build failed"
-    logged "$work/build.log" cmake --build "$build" --parallel "$jobs" ||
-        fail "building for Windows in $build failed"
+    logged "$work/build.log" cmake --build "$build" --parallel "$jobs" \
+        ${target:+--target "$target"} || fail "building for Windows in $build failed"
     if grep -q 'warning:' "$work/build.log"; then
         cat "$work/build.log" >&2
         fail "the Windows build in $build warns"
     fi
 }
 
-# Lets the programs in FOLDER find Qt's plugins in the cached Qt: Qt reads qt.conf from the
-# program's folder.
+# Wine's drive Z: is the Unix root, so that an absolute path P is Z:P to a Windows program.
+#
+# Lets the programs in FOLDER find Qt's plugins in the cached Qt, and Qt's Japanese texts in the
+# release's qt6-translations-l10n (the catalogues are the same files on every platform, and the
+# Windows build of qt6-base makes none): Qt reads qt.conf from the program's folder.
 write_qt_conf() {
-    local folder=$1 qt=$2
-    printf '[Paths]\nPrefix = %s\nPlugins = plugins\n' "$(winepath -w "$qt" 2>/dev/null |
-        sed 's/\\/\//g')" >"$folder/qt.conf"
+    local folder=$1 qt=$2 translations=/usr/share/qt6/translations
+    [ -e "$translations/qtbase_ja.qm" ] ||
+        fail "no $translations/qtbase_ja.qm (qt6-translations-l10n, bash scripts/setup.sh)"
+    {
+        echo "[Paths]"
+        echo "Prefix = Z:$qt"
+        echo "Plugins = plugins"
+        echo "Translations = Z:$translations"
+    } >"$folder/qt.conf"
 }
 
 # The calculator for Windows, in build/windows.
 program() {
     local qt started=$SECONDS
     qt=$(qt_prefix)
-    build_for_windows build/windows "$qt" -DBUILD_TESTING=OFF
+    build_for_windows build/windows "$qt" "" -DBUILD_TESTING=OFF
     [ -f build/windows/app/zirazez.exe ] || fail "the build made no build/windows/app/zirazez.exe"
     echo "windows: built build/windows/app/zirazez.exe ($(du -k build/windows/app/zirazez.exe |
         cut -f1) KiB) against Qt in $qt in $((SECONDS - started)) s"
@@ -274,8 +289,18 @@ program() {
 # own messages off, and a prefix of the caller's (WINEPREFIX).
 wine_environment() {
     local qt=$1
-    export WINEPATH WINEDEBUG=${WINEDEBUG:--all}
-    WINEPATH=$(winepath -w "$qt/bin" 2>/dev/null)
+    export WINEPATH="Z:${qt//\//\\}\\bin" WINEDEBUG=${WINEDEBUG:--all}
+}
+
+# Makes the Wine prefix that WINEPREFIX names. Wine is to draw the windows' frames itself, as
+# Windows does, from each window's styles (its X11 driver's Decorated=N): the caption's buttons
+# are then those the program asks for, and the frame Windows reports is the one on the screen,
+# where an X11 window manager's frame would differ from it.
+make_wine_prefix() {
+    logged "$work/wineboot.log" wine wineboot --init || fail "Wine could not make its prefix"
+    logged "$work/wineboot.log" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated \
+        /d N /f || fail "Wine's registry took no Decorated=N"
+    wineserver -w
 }
 
 # The calculator under Wine on $DISPLAY, with the arguments given.
@@ -286,24 +311,53 @@ run() {
     [ -n "${DISPLAY:-}" ] || fail "DISPLAY names no X display to run the program on"
     qt=$(qt_prefix)
     export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows-wine}
-    if [ ! -e "$WINEPREFIX/system.reg" ]; then
-        logged "$work/wineboot.log" wine wineboot --init || fail "Wine could not make its prefix"
-    fi
     wine_environment "$qt"
+    [ -e "$WINEPREFIX/system.reg" ] || make_wine_prefix
     write_qt_conf "$(dirname "$exe")" "$qt"
     wine "$exe" "$@"
+}
+
+# The window tests (tests/windows, tests/runtime), the executable's version resource read back
+# (tests/desktop/windows, tests/runtime) and the program's command line (tests/app) built for
+# Windows into build/windows-tests, and run by ctest under Wine, on an X server of their own with no window manager (Wine draws
+# the frames), in a Wine prefix of their own that is removed afterwards.
+tests() {
+    local qt folder started=$SECONDS
+    require_installed wine
+    require_installed Xvfb
+    qt=$(qt_prefix)
+    gtest_windows
+    build_for_windows build/windows-tests "$qt" zirazez_window_tests -DBUILD_TESTING=ON \
+        -DGTest_DIR="$PWD/build/windows-gtest/install/lib/cmake/GTest" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+    echo "windows: built the window tests in $((SECONDS - started)) s"
+    for folder in build/windows-tests/tests/windows build/windows-tests/tests/runtime; do
+        write_qt_conf "$folder" "$qt"
+    done
+
+    export WINEPREFIX=$work/wine
+    wine_environment "$qt"
+    make_wine_prefix
+    local status=0
+    bash scripts/with-x.sh --wm none -- ctest --test-dir build/windows-tests \
+        -L 'window|app|resource' \
+        --output-on-failure --timeout 600 || status=$?
+    wineserver -k 2>/dev/null || true
+    [ "$status" -eq 0 ] || fail "under Wine, window tests failed (see above)"
+    echo "windows: the window tests passed under $(wine --version) in $((SECONDS - started)) s"
 }
 
 case ${1:-} in
 units) units ;;
 qt) qt_windows ;;
 program) program ;;
+tests) tests ;;
 run)
     shift
     run "$@"
     ;;
 *)
-    echo "usage: bash scripts/windows.sh units|qt|program|run [ARG...]" >&2
+    echo "usage: bash scripts/windows.sh units|qt|program|tests|run [ARG...]" >&2
     exit 2
     ;;
 esac

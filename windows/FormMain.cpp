@@ -2,6 +2,7 @@
 #include "windows/FormMain.h"
 
 #include "conversions/Conversions.h"
+#include "desktop/FixedSize.h"
 #include "desktop/Keys.h"
 #include "desktop/Placement.h"
 #include "engine/Morvane.h"
@@ -230,6 +231,7 @@ FormMain::FormMain(runtime::Forms& forms) : Form(forms)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    desktop::giveFixedFrame(*this);
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QPixmap(calculator_xpm)));
     // The window manager's frame is asked for while the window is made, and is known by the

@@ -2,6 +2,7 @@
 #include "windows/FormVersion.h"
 
 #include "conversions/Conversions.h"
+#include "desktop/FixedSize.h"
 #include "desktop/InCharge.h"
 #include "desktop/Placement.h"
 #include "desktop/Transient.h"
@@ -153,6 +154,7 @@ FormVersion::FormVersion(runtime::Forms& forms) : Form(forms)
     // maximise. Being a dialog lets the window manager keep it above the calculator.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    desktop::giveFixedFrame(*this);
     runtime::exposeAsDialog(*this);
     runtime::fixClientSize(*this, ClientWidth, ClientHeight);
     buildControls();

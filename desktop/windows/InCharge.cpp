@@ -5,6 +5,8 @@
 // Alt+Tab), handed on to the window, and the keyboard given back to the owner at the end.
 #include "desktop/InCharge.h"
 
+#include "desktop/windows/WindowHome.h"
+
 #include <QEvent>
 #include <QList>
 #include <QMetaObject>
@@ -17,17 +19,13 @@
 
 namespace zirazez::desktop {
 
-namespace {
-
-constexpr char InChargeName[] = "zirazezInCharge";
-
+// The window's charge of the others, which the window's state owns: it follows the activations
+// and clicks of the others and the window's own hiding through event filters.
 class InCharge : public QObject
 {
 public:
-    InCharge(QWidget& window, std::initializer_list<QWidget*> others)
-        : QObject(&window), m_window(window)
+    InCharge(QWidget& window, std::initializer_list<QWidget*> others) : m_window(window)
     {
-        setObjectName(QLatin1String(InChargeName));
         for (QWidget* other : others) {
             if (other == nullptr)
                 continue;
@@ -106,14 +104,16 @@ private:
     bool m_done = false;
 };
 
-} // namespace
-
-void keepInCharge(QWidget& window, std::initializer_list<QWidget*> others)
+void WindowState::Home::Destroy::operator()(InCharge* inCharge) const
 {
-    const QList<QObject*> earlier =
-        window.findChildren<QObject*>(QLatin1String(InChargeName), Qt::FindDirectChildrenOnly);
-    qDeleteAll(earlier);
-    new InCharge(window, others);
+    delete inCharge;
+}
+
+void keepInCharge(WindowState& state, std::initializer_list<QWidget*> others)
+{
+    auto& inCharge = state.home().inCharge;
+    inCharge.reset();
+    inCharge.reset(new InCharge(state.window(), others));
 }
 
 } // namespace zirazez::desktop

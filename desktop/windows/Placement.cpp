@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The placement by the outer rectangle on Windows (desktop/Placement.h). Windows draws a
-// window's frame from its styles, and Qt knows its widths as soon as the native window exists,
+// window's frame from its styles, and gives its widths as soon as the native window exists,
 // before it is shown: the window is placed for its real frame at once. What only a shown window
 // tells is the part of the frame that is invisible (the borders that the desktop window manager
 // keeps for resizing, outside the frame it draws): once the window is exposed, its visible
 // outer rectangle is read again and the window placed again where that moved it, unless it has
 // been moved or resized meanwhile.
+//
+// Under Wine the frame is what Wine's window rectangle says. Where Wine draws the frames itself
+// (its X11 driver's Decorated=N, as scripts/windows.sh sets it), that is the frame on the
+// screen; where an X11 window manager draws them, Wine's rectangle keeps a caption's height
+// and the manager's frame differs from it by a few pixels, which a Windows program cannot see.
 #include "desktop/Placement.h"
 
+#include "desktop/windows/WindowHome.h"
+
+#include <QElapsedTimer>
 #include <QEvent>
-#include <QList>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
 #include <QScreen>
@@ -28,69 +36,109 @@ namespace zirazez::desktop {
 
 namespace {
 
-// The name of the helper object that watches a window being placed.
-constexpr char PlacementName[] = "zirazezFramePlacement";
+// What the placement sees and does, for recording how a frame becomes known:
+// QT_LOGGING_RULES=zirazez.placement.debug=true.
+Q_LOGGING_CATEGORY(placementLog, "zirazez.placement", QtWarningMsg)
 
-// How long a shown window is watched for its visible frame at most.
+// How long a window is watched for its frame once placed, and how often it is placed at most.
 constexpr int WatchMilliseconds = 2000;
+constexpr int MaxPlacings = 4;
+// How often a shown window's frame is looked at while it is watched, and how long it must stay
+// the same for the window to count as placed.
+constexpr int LookMilliseconds = 50;
+constexpr qint64 SteadyMilliseconds = 150;
 
-// The borders of the frame that are not drawn, in the window's own pixels: the difference
-// between the window's rectangle and the frame that the desktop window manager draws. None
-// before the window is shown and where no desktop window manager composes the screen (Wine).
-QMargins invisibleBorders(const QWidget& window)
+// A frame's widths from the outer and the client rectangle, in the window's own pixels.
+QMargins widths(const RECT& outer, const RECT& client, qreal ratio)
 {
-    const QWindow* handle = window.windowHandle();
-    if (handle == nullptr || !handle->isExposed())
-        return {};
-    const auto hwnd = reinterpret_cast<HWND>(window.winId());
-    RECT whole;
-    RECT drawn;
-    if (!GetWindowRect(hwnd, &whole) ||
-        FAILED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &drawn, sizeof drawn)))
-        return {};
-    const qreal ratio = window.devicePixelRatioF();
     const auto pixels = [ratio](LONG device) {
         return std::max(0, int(std::lround(qreal(device) / ratio)));
     };
-    return {pixels(drawn.left - whole.left), pixels(drawn.top - whole.top),
-            pixels(whole.right - drawn.right), pixels(whole.bottom - drawn.bottom)};
+    return {pixels(client.left - outer.left), pixels(client.top - outer.top),
+            pixels(outer.right - client.right), pixels(outer.bottom - client.bottom)};
 }
 
-// The frame out to the edge, once the native window exists; Qt reads it from the window's
-// styles (AdjustWindowRectEx). A window without a frame has none.
+// The frame out to the edge, once the native window exists. The frame window is the window's
+// rectangle as Windows has it, which holds the invisible borders where the desktop window
+// manager keeps them (Windows 10 and later, for resizing). The visible frame is the one that
+// manager draws, which it tells once the window is shown; before, where it composes the
+// screen, the frame as Qt reckons it without the invisible borders; and where nothing
+// composes the screen (Wine), the whole frame, all of which is drawn.
 std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
 {
-    if (!window.testAttribute(Qt::WA_WState_Created))
+    if (!window.testAttribute(Qt::WA_WState_Created) || window.windowHandle() == nullptr)
         return std::nullopt;
-    const QWindow* handle = window.windowHandle();
-    if (handle == nullptr)
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    RECT outer;
+    RECT client;
+    if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &client))
         return std::nullopt;
-    QMargins frame = handle->frameMargins();
-    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        return std::nullopt;
-    if (edge == FrameEdge::Visible) {
-        const QMargins hidden = invisibleBorders(window);
-        frame = QMargins(std::max(0, frame.left() - hidden.left()),
-                         std::max(0, frame.top() - hidden.top()),
-                         std::max(0, frame.right() - hidden.right()),
-                         std::max(0, frame.bottom() - hidden.bottom()));
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const qreal ratio = window.devicePixelRatioF();
+    if (edge == FrameEdge::FrameWindow)
+        return widths(outer, client, ratio);
+    RECT drawn;
+    if (IsWindowVisible(hwnd) &&
+        SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &drawn, sizeof drawn)) &&
+        drawn.right > drawn.left)
+        return widths(drawn, client, ratio);
+    BOOL composed = FALSE;
+    if (SUCCEEDED(DwmIsCompositionEnabled(&composed)) && composed) {
+        const QMargins reckoned = window.windowHandle()->frameMargins();
+        return QMargins(std::max(0, reckoned.left()), std::max(0, reckoned.top()),
+                        std::max(0, reckoned.right()), std::max(0, reckoned.bottom()));
     }
-    return frame;
+    return widths(outer, client, ratio);
+}
+
+} // namespace
+
+// Puts the native window's client area at the rectangle, in the window's own pixels, by the
+// frame Windows has for it now. Qt places a window by the frame it has reckoned from the
+// window's styles, which Wine's frames may differ from by a few pixels.
+void setClientRect(const QWidget& window, const QRect& client)
+{
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    RECT outer;
+    RECT inner;
+    if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &inner))
+        return;
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&inner), 2);
+    const qreal ratio = window.devicePixelRatioF();
+    const auto device = [ratio](int pixels) { return int(std::lround(pixels * ratio)); };
+    const RECT wanted{device(client.left()), device(client.top()),
+                      device(client.left()) + device(client.width()),
+                      device(client.top()) + device(client.height())};
+    if (wanted.left == inner.left && wanted.top == inner.top && wanted.right == inner.right &&
+        wanted.bottom == inner.bottom)
+        return;
+    SetWindowPos(
+        hwnd, nullptr, wanted.left - (inner.left - outer.left),
+        wanted.top - (inner.top - outer.top),
+        (wanted.right - wanted.left) + (inner.left - outer.left) + (outer.right - inner.right),
+        (wanted.bottom - wanted.top) + (inner.top - outer.top) + (outer.bottom - inner.bottom),
+        SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
 // Places a window for its frame, and once more when it is first exposed, should its visible
-// frame differ from the one it was placed for.
+// frame differ from the one it was placed for. The window's state owns it; once the watch has
+// ended it watches nothing more, and it stays until the window is placed anew or is gone.
 class FramePlacement : public QObject
 {
 public:
     FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge)
-        : QObject(&window), m_window(window), m_outer(std::move(outer)), m_edge(edge)
+        : m_window(window), m_outer(std::move(outer)), m_edge(edge)
     {
-        setObjectName(QLatin1String(PlacementName));
         m_window.installEventFilter(this);
         m_end.setSingleShot(true);
         m_end.setInterval(WatchMilliseconds);
         connect(&m_end, &QTimer::timeout, this, &FramePlacement::finish);
+        // Windows may change the frame of a shown window without moving its client area, which
+        // Qt reports no event for (Wine, as it draws a window's frame the first time).
+        m_look.setInterval(LookMilliseconds);
+        connect(&m_look, &QTimer::timeout, this, &FramePlacement::check);
     }
 
     void start(const QMargins& frame)
@@ -98,8 +146,9 @@ public:
         m_frame = frame;
         place();
         // The native window, created by now, delivers its exposure to the widget's window.
-        if (QWindow* handle = m_window.windowHandle())
-            handle->installEventFilter(this);
+        m_handle = m_window.windowHandle();
+        if (m_handle != nullptr)
+            m_handle->installEventFilter(this);
         m_end.start();
     }
 
@@ -111,15 +160,11 @@ protected:
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-            // Moved or resized by anyone but the placement: the window is theirs to place.
-            if (watched == &m_window && m_window.geometry() != m_asked && !m_placing)
-                m_moved = true;
-            break;
+            if (watched == &m_window && !m_placing && !m_moved)
+                noteMove();
+            [[fallthrough]];
         case QEvent::Expose:
-            if (!m_checkPending) {
-                m_checkPending = true;
-                QMetaObject::invokeMethod(this, &FramePlacement::check, Qt::QueuedConnection);
-            }
+            checkSoon();
             break;
         default:
             break;
@@ -128,22 +173,59 @@ protected:
     }
 
 private:
+    // Moved or resized by anyone but the placement, the window is theirs to place. Where
+    // Windows changes the frame of a window that stands where it was put (Wine, as it shows the
+    // window), it keeps the outer rectangle and moves the client area instead: that is no move.
+    void noteMove()
+    {
+        if (m_window.geometry() == m_asked)
+            return;
+        const std::optional<QMargins> frame = knownFrame(m_window, m_edge);
+        if (frame && m_window.geometry().marginsAdded(*frame) == m_outerAsked)
+            return;
+        qCDebug(placementLog) << m_window.objectName() << "moved to" << m_window.geometry()
+                              << "frame" << frame.value_or(QMargins());
+        m_moved = true;
+    }
+
+    void checkSoon()
+    {
+        if (!m_checkPending && !m_done) {
+            m_checkPending = true;
+            QMetaObject::invokeMethod(this, &FramePlacement::check, Qt::QueuedConnection);
+        }
+    }
+
+    // Once the window is shown, it is placed again for its frame as it now stands, should that
+    // differ from the frame it was placed for, until someone moves it or the frame has stayed
+    // the same for a while (or the watch ends).
     void check()
     {
         m_checkPending = false;
         if (m_done)
             return;
+        if (m_moved) {
+            finish();
+            return;
+        }
         const QWindow* handle = m_window.windowHandle();
         if (handle == nullptr || !handle->isExposed())
             return;
-        if (!m_moved) {
-            const std::optional<QMargins> frame = knownFrame(m_window, m_edge);
-            if (frame && *frame != m_frame) {
-                m_frame = *frame;
-                place();
-            }
+        if (!m_look.isActive())
+            m_look.start();
+        const std::optional<QMargins> frame = knownFrame(m_window, m_edge);
+        qCDebug(placementLog) << m_window.objectName() << "exposed at" << m_window.geometry()
+                              << "frame" << frame.value_or(QMargins());
+        if (frame && *frame != m_frame && m_placings < MaxPlacings) {
+            m_frame = *frame;
+            place();
+            m_steady.invalidate();
+            return;
         }
-        finish();
+        if (!m_steady.isValid())
+            m_steady.start();
+        else if (m_steady.elapsed() >= SteadyMilliseconds)
+            finish();
     }
 
     void place()
@@ -154,11 +236,16 @@ private:
             place.largestClient.isEmpty() ? m_window.maximumSize() : place.largestClient;
         m_asked = QRect(client.topLeft(),
                         client.size().boundedTo(largest).expandedTo(m_window.minimumSize()));
+        m_outerAsked = m_asked.marginsAdded(m_frame);
+        ++m_placings;
+        qCDebug(placementLog) << m_window.objectName() << "frame" << m_frame << "outer"
+                              << place.outer << "client" << client;
         m_placing = true;
         if (!place.largestClient.isEmpty())
             m_window.setMaximumSize(place.largestClient.expandedTo(m_window.size()));
         if (m_window.testAttribute(Qt::WA_WState_Created)) {
             m_window.setGeometry(client);
+            setClientRect(m_window, m_asked);
         } else {
             m_window.resize(client.size());
             m_window.move(place.outer.topLeft());
@@ -174,22 +261,33 @@ private:
             return;
         m_done = true;
         m_end.stop();
-        deleteLater();
+        m_look.stop();
+        m_window.removeEventFilter(this);
+        if (m_handle != nullptr)
+            m_handle->removeEventFilter(this);
     }
 
     QWidget& m_window;
+    QPointer<QWindow> m_handle;
     OuterPlacement m_outer;
     FrameEdge m_edge;
     QMargins m_frame;
     QRect m_asked;
+    QRect m_outerAsked;
+    int m_placings = 0;
     QTimer m_end;
+    QTimer m_look;
+    QElapsedTimer m_steady;
     bool m_placing = false;
     bool m_moved = false;
     bool m_checkPending = false;
     bool m_done = false;
 };
 
-} // namespace
+void WindowState::Home::Destroy::operator()(FramePlacement* placement) const
+{
+    delete placement;
+}
 
 QMargins frameMargins(const QWidget& window, FrameEdge edge)
 {
@@ -201,14 +299,14 @@ QRect outerGeometry(const QWidget& window, FrameEdge edge)
     return window.geometry().marginsAdded(frameMargins(window, edge));
 }
 
-void placeOuter(QWidget& window, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
+void placeOuter(WindowState& state, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
 {
-    const QList<QObject*> earlier =
-        window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
-    qDeleteAll(earlier);
+    QWidget& window = state.window();
+    auto& placement = state.home().placement;
+    placement.reset();
     // The native window is made now, if it is not yet, so that its frame is known.
     window.winId();
-    auto* placement = new FramePlacement(window, std::move(outer), edge);
+    placement.reset(new FramePlacement(window, std::move(outer), edge));
     placement->start(knownFrame(window, edge).value_or(guess));
 }
 
@@ -218,19 +316,16 @@ void askForFrame(QWidget& window)
     window.winId();
 }
 
-bool beingPlaced(const QWidget& window)
+bool beingPlaced(const WindowState& state)
 {
-    const QList<QObject*> watches =
-        window.findChildren<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
-    return std::any_of(watches.begin(), watches.end(), [](const QObject* watch) {
-        const auto* placement = dynamic_cast<const FramePlacement*>(watch);
-        return placement != nullptr && !placement->done();
-    });
+    const auto& placement = state.home().placement;
+    return placement != nullptr && !placement->done();
 }
 
-void centreOnScreen(QWidget& window)
+void centreOnScreen(WindowState& state)
 {
-    placeOuter(window, [&window](const QMargins& frame) {
+    QWidget& window = state.window();
+    placeOuter(state, [&window](const QMargins& frame) {
         const QSize outer = window.size() + frameSize(frame);
         const QScreen* screen = window.screen();
         return screen != nullptr ? centredOn(outer, screen->availableGeometry())
@@ -238,11 +333,12 @@ void centreOnScreen(QWidget& window)
     });
 }
 
-void centreOnWindow(QWidget& window, const QWidget& owner)
+void centreOnWindow(WindowState& state, const QWidget& owner)
 {
+    QWidget& window = state.window();
     const QPointer<const QWidget> ownerWindow(&owner);
     placeOuter(
-        window,
+        state,
         [&window, ownerWindow](const QMargins& frame) {
             const QSize size = window.size() + frameSize(frame);
             if (ownerWindow == nullptr)

@@ -196,6 +196,12 @@ private slots:
         QTest::newRow("\",\" of the main keyboard")
             << QStringList{"1", ",", "5", "<Return>"} << "1,5"
             << "Input Error ";
+#ifdef Q_OS_WIN
+        // Qt's Windows platform gives the key's virtual key as the native one.
+        QTest::newRow("the keypad's \",\" by its virtual key alone, VK_SEPARATOR")
+            << QStringList{"<KP_1>", "<VK_SEPARATOR>", "<KP_5>", "<KP_Enter>"} << "1.5"
+            << "1.5";
+#endif
     }
 
     void keypadDecimalKeyTypesAPoint()
@@ -214,7 +220,8 @@ private slots:
 
 private:
     // A key press and release as the platform delivers them, with the key's keysym (X11's
-    // keysymdef.h) as the native virtual key; the focused control gets them.
+    // keysymdef.h), or on Windows its virtual key, as the native virtual key; the focused
+    // control gets them.
     void pressWithKeysym(const QString& name)
     {
         struct Key
@@ -244,6 +251,7 @@ private:
             {"<Shift+KP_Separator>",
              {Qt::Key_Comma, Qt::ShiftModifier | Qt::KeypadModifier, 0xffac, ","}},
             {"<keypad ,>", {Qt::Key_Comma, Qt::KeypadModifier, 0, ","}},
+            {"<VK_SEPARATOR>", {Qt::Key_Comma, {}, 0x6c, ","}},
             {"<KP_Enter>", {Qt::Key_Enter, Qt::KeypadModifier, 0xff8d, "\r"}},
         };
         QVERIFY2(keys.contains(name), qPrintable(name));

@@ -53,7 +53,7 @@ bool setCalculatorSize(FormMain& main, QSize size)
         layout->setEnabled(false);
     if (main.isVisible() && !waitForFrame(main))
         return false;
-    const QMargins frame = zirazez::desktop::frameMargins(main);
+    const QMargins frame = outerFrame(main);
     const QSize client = size - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     main.setFixedSize(client);
     // Qt takes the size at once, but a window manager may still report the size it gave the
@@ -64,8 +64,8 @@ bool setCalculatorSize(FormMain& main, QSize size)
     int steady = 0;
     return QTest::qWaitFor([&] {
         const QRect server = x11::clientRect(x11::window(main));
-        const bool held = main.frameGeometry().size() == size &&
-                          (server.isNull() || server.size() == serverClient);
+        const bool held =
+            outerRect(main).size() == size && (server.isNull() || server.size() == serverClient);
         steady = held ? steady + 1 : 0;
         return steady >= 5;
     });
@@ -224,7 +224,7 @@ private slots:
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(waitForShown(browser));
-        QTRY_COMPARE(browser.frameGeometry().size(), expected);
+        QTRY_COMPARE(outerRect(browser).size(), expected);
         QCOMPARE(viewRect(browser), QRect(QPoint(0, 0), browser.size()));
     }
 
@@ -237,7 +237,7 @@ private slots:
         const QRect area = main.screen()->availableGeometry();
         // The calculator's outer rectangle as it stands, and the Readme window's beside it.
         const auto expected = [&main] {
-            const QRect calculator = main.frameGeometry();
+            const QRect calculator = outerRect(main);
             return QRect(
                 QPoint(calculator.right() + 1, calculator.top()),
                 QSize(qRound(calculator.width() * 1.5), qRound(calculator.height() * 1.5)));
@@ -247,7 +247,7 @@ private slots:
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(waitForShown(browser));
-        QTRY_COMPARE(browser.frameGeometry(), expected());
+        QTRY_COMPARE(outerRect(browser), expected());
     }
 
     void placementRule_data()
@@ -325,14 +325,14 @@ private slots:
         if (area.width() < 1000 || area.height() < 600)
             QSKIP("the screen is too small for windows on both sides of the calculator");
         QVERIFY(setCalculatorSize(main, QSize(200, 300)));
-        main.move(calculatorAt);
-        QTRY_COMPARE(main.frameGeometry().topLeft(), calculatorAt);
+        moveOuter(main, calculatorAt);
+        QTRY_COMPARE(outerRect(main).topLeft(), calculatorAt);
 
         FormBrowser& browser = m_session->forms.show<FormBrowser>();
         QVERIFY(waitForShown(browser));
         const QPoint expected = onTheRight ? QPoint(calculatorAt.x() + 200, calculatorAt.y())
                                            : QPoint(calculatorAt.x() - 300, calculatorAt.y());
-        QTRY_COMPARE(browser.frameGeometry(), QRect(expected, QSize(300, 450)));
+        QTRY_COMPARE(outerRect(browser), QRect(expected, QSize(300, 450)));
     }
 
     void fitAfterResize_data()
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(&shown, browser);
         QVERIFY(waitForShown(shown));
         QVERIFY(shown.isEnabled());
-        QTRY_COMPARE(shown.frameGeometry().size(), QSize(300, 450));
+        QTRY_COMPARE(outerRect(shown).size(), QSize(300, 450));
         QCOMPARE(viewRect(shown), QRect(QPoint(0, 0), shown.size()));
         QCOMPARE(browserWindowCount(), 1);
     }
@@ -433,7 +433,7 @@ private slots:
         QVERIFY(setCalculatorSize(main, QSize(240, 160)));
         FormBrowser& again = forms.show<FormBrowser>();
         QVERIFY(waitForShown(again));
-        QTRY_COMPARE(again.frameGeometry().size(), QSize(360, 240));
+        QTRY_COMPARE(outerRect(again).size(), QSize(360, 240));
         QVERIFY(view(again).toPlainText().contains(QStringLiteral("二度目の文書")));
     }
 
@@ -485,7 +485,7 @@ private slots:
         } else {
             QCOMPARE(view(browser).source(), QUrl::fromLocalFile(path));
         }
-        QTRY_COMPARE(browser.frameGeometry().size(), QSize(300, 450));
+        QTRY_COMPARE(outerRect(browser).size(), QSize(300, 450));
     }
 
     // The guide that the build places beside the program.

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/WindowState.h"
+
+#include "desktop/windows/WindowHome.h"
+
+namespace zirazez::desktop {
+
+WindowState::WindowState(QWidget& window) : m_window(window), m_home(std::make_unique<Home>()) {}
+
+WindowState::~WindowState() = default;
+
+} // namespace zirazez::desktop
