@@ -1,28 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 
-#include "desktop/Console.h"
+#include "desktop/StartTexts.h"
+#include "desktop/VersionInfo.h"
 #include "runtime/ProgramInfo.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace zirazez::app {
 
 namespace {
 
-// Qt's options, as its application object takes them in Qt 6.4 to 6.8: with one dash or two,
-// and those that take a value with the value as the next argument, whatever it looks like. Qt
-// takes a few of them also written with "=" and the value.
-struct QtOption
-{
-    std::string_view name;
-    bool takesValue;
-    bool takesEquals = false;
-};
+using desktop::QtOption;
 
+// The options of Qt's application object, as it takes them in Qt 6.4 to 6.8 on every platform:
+// with one dash or two, and those that take a value with the value as the next argument,
+// whatever it looks like. Qt takes a few of them also written with "=" and the value. The
+// window system's own options (desktop::windowSystemOptions) are taken beside them.
 // clang-format off
 constexpr std::array QtOptions{
     // The application object (QGuiApplication, QApplication).
@@ -35,26 +32,27 @@ constexpr std::array QtOptions{
     QtOption{"testability", false},      QtOption{"qmljsdebugger", true, true},
     // Obsolete: Qt takes them and does nothing.
     QtOption{"qdevel", false},           QtOption{"qdebug", false},
-    // The X11 window system (xcb): -geometry, -title and -icon are the application object's
-    // -qwindowgeometry, -qwindowtitle and -qwindowicon where xcb is the window system.
-    QtOption{"display", true},           QtOption{"name", true},
-    QtOption{"visual", true},            QtOption{"geometry", true},
-    QtOption{"title", true},             QtOption{"icon", true},
-    QtOption{"nograb", false},           QtOption{"dograb", false},
 };
 // clang-format on
 
-constexpr const char* Help = "Usage: zirazez [OPTION]...\n"
-                             "Opens the Zirazez formula calculator.\n"
-                             "\n"
-                             "  -h, --help             print this help and exit\n"
-                             "      --version          print the version and exit\n"
-                             "\n"
-                             "Qt's options are taken as well, among them:\n"
-                             "  -platform NAME         the window system: xcb (X11) or wayland\n"
-                             "  -display DISPLAY       the X display to open the window on\n"
-                             "  -style NAME            the widgets' style, such as Fusion\n"
-                             "  -platformtheme NAME    the desktop theme Qt follows\n";
+constexpr std::string_view Help = "Usage: zirazez [OPTION]...\n"
+                                  "Opens the Zirazez formula calculator.\n"
+                                  "\n"
+                                  "  -h, --help             print this help and exit\n"
+                                  "      --version          print the version and exit\n"
+                                  "\n";
+
+// The length that one of the options takes up of the argument list, itself and its value; 0
+// when the argument is not the option.
+int optionLength(const QtOption& option, std::string_view argument, bool hasNext)
+{
+    if (argument == option.name)
+        return option.takesValue && hasNext ? 2 : 1;
+    if (option.takesEquals && argument.starts_with(option.name) &&
+        argument.substr(option.name.size()).starts_with('='))
+        return 1;
+    return 0;
+}
 
 // How many arguments one of Qt's options takes up, itself and its value; 0 for an argument that
 // is none of Qt's options.
@@ -64,21 +62,34 @@ int qtOptionLength(std::string_view argument, bool hasNext)
         return 0;
     argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
     for (const QtOption& option : QtOptions) {
-        if (argument == option.name)
-            return option.takesValue && hasNext ? 2 : 1;
-        if (option.takesEquals && argument.starts_with(option.name) &&
-            argument.substr(option.name.size()).starts_with('='))
-            return 1;
+        if (const int length = optionLength(option, argument, hasNext))
+            return length;
+    }
+    for (const QtOption& option : desktop::windowSystemOptions()) {
+        if (const int length = optionLength(option, argument, hasNext))
+            return length;
     }
     return 0;
 }
 
 int refuse(const char* what, std::string_view argument)
 {
-    desktop::reachConsole();
-    std::fprintf(stderr, "zirazez: %s '%.*s' (see zirazez --help)\n", what,
-                 static_cast<int>(argument.size()), argument.data());
+    const std::string line =
+        "zirazez: " + std::string(what) + " '" + std::string(argument) + "' (see zirazez --help)\n";
+    desktop::showAtStart(desktop::StartStream::Error, line);
     return 2;
+}
+
+// The version as the program carries it: its executable's own where the platform keeps it
+// there (desktop/VersionInfo.h), so that it is the one the About window shows; else the build's.
+std::string versionLine()
+{
+    std::array<unsigned, 4> version{build::VersionMajor, build::VersionMinor, build::VersionPatch,
+                                    build::VersionRevision};
+    if (const std::optional<desktop::VersionInfo> own = desktop::programVersionInfo())
+        version = {own->major, own->minor, own->patch, own->revision};
+    return "zirazez " + std::to_string(version[0]) + '.' + std::to_string(version[1]) + '.' +
+           std::to_string(version[2]) + '.' + std::to_string(version[3]) + '\n';
 }
 
 } // namespace
@@ -88,14 +99,12 @@ std::optional<int> readCommandLine(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            desktop::reachConsole();
-            std::fputs(Help, stdout);
+            desktop::showAtStart(desktop::StartStream::Output,
+                                 std::string(Help) + std::string(desktop::qtOptionsHelp()));
             return EXIT_SUCCESS;
         }
         if (argument == "--version") {
-            desktop::reachConsole();
-            std::printf("zirazez %u.%u.%u.%u\n", build::VersionMajor, build::VersionMinor,
-                        build::VersionPatch, build::VersionRevision);
+            desktop::showAtStart(desktop::StartStream::Output, versionLine());
             return EXIT_SUCCESS;
         }
         const int length = qtOptionLength(argument, i + 1 < argc);

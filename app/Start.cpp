@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Start.h"
 
+#include "desktop/StartTexts.h"
 #include "runtime/ApplicationBehaviour.h"
 #include "runtime/QtTexts.h"
 
@@ -15,7 +16,7 @@ Start::Start(int argc, char* argv[])
     : m_arguments(argc, argv), // 1
       m_threads()              // 2: fontconfig begins
 {
-    m_messages.emplace(&runtime::noDisplayLine);                      // 3
+    m_messages.emplace(&desktop::noWindowLine);                       // 3
     m_application.emplace(m_arguments.count(), m_arguments.values()); // 4
     m_messages.reset();
     m_threads.applicationStarted();

@@ -10,7 +10,8 @@
 //  2. fontconfig begins on a thread of its own, before the application object, so that it
 //     reads its configuration and the font caches while the application connects to the display.
 //  3. Qt's messages are held back (runtime/StartMessages.h) while the application object
-//     connects to the window system: a missing display is told in one line.
+//     connects to the window system: a missing display is told in one line, in the platform's
+//     terms (desktop/StartTexts.h).
 //  4. The application object. Once it stands: the held messages go on; the session bus is
 //     connected on a thread of its own, as the accessibility bridge waits on it as soon as the
 //     first control is named; the application-wide behaviour is set and Qt's Japanese texts are

@@ -2,6 +2,7 @@
 #include "runtime/Services.h"
 
 #include "desktop/Bell.h"
+#include "desktop/VersionInfo.h"
 #include "runtime/Accessibility.h"
 #include "runtime/ProgramInfo.h"
 
@@ -24,7 +25,20 @@ ProgramInfo ProgramInfo::fromBuild()
     return info;
 }
 
-Services::Services() : m_info(ProgramInfo::fromBuild()) {}
+ProgramInfo ProgramInfo::fromProgram()
+{
+    ProgramInfo info = fromBuild();
+    if (const std::optional<desktop::VersionInfo> own = desktop::programVersionInfo()) {
+        info.productName = own->productName;
+        info.title = own->title;
+        info.versionMajor = own->major;
+        info.versionMinor = own->minor;
+        info.versionRevision = own->revision;
+    }
+    return info;
+}
+
+Services::Services() : m_info(ProgramInfo::fromProgram()) {}
 
 Services::Services(ProgramInfo info) : m_info(std::move(info)) {}
 

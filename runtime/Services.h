@@ -24,11 +24,17 @@ struct ProgramInfo
 
     // The information this build was made with, and the running executable's folder.
     static ProgramInfo fromBuild();
+    // The information the running executable carries where the platform keeps it there (its
+    // version resource on Windows: desktop/VersionInfo.h), so that the About window tells what
+    // the system's own views of the file tell; elsewhere, and where the executable carries
+    // none, the build's.
+    static ProgramInfo fromProgram();
 };
 
 class Services
 {
 public:
+    // With the running program's information (ProgramInfo::fromProgram).
     Services();
     explicit Services(ProgramInfo info);
     virtual ~Services();

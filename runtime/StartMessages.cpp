@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/StartMessages.h"
 
+#include "desktop/StartTexts.h"
+
 #include <QLatin1Char>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace zirazez::runtime {
@@ -28,9 +29,9 @@ StartMessages::~StartMessages()
 void StartMessages::hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        const QByteArray line = s_line(reason(message).section(QLatin1Char('\n'), 0, 0).trimmed());
-        std::fprintf(stderr, "%s\n", line.constData());
-        std::fflush(stderr);
+        const QByteArray line =
+            s_line(reason(message).section(QLatin1Char('\n'), 0, 0).trimmed()) + '\n';
+        desktop::showNoWindow(line.toStdString());
         // Nothing is open yet that would need closing, and the half-made application object
         // must not be destroyed.
         std::_Exit(EXIT_FAILURE);
@@ -48,16 +49,6 @@ QString StartMessages::reason(const QString& fatal)
             return held.message;
     }
     return s_held.isEmpty() ? fatal : s_held.first().message;
-}
-
-QByteArray noDisplayLine(const QString& reason)
-{
-    const QByteArray x11 = qgetenv("DISPLAY");
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    if (x11.isEmpty() && wayland.isEmpty())
-        return "zirazez: no display: set DISPLAY or WAYLAND_DISPLAY";
-    const QByteArray display = x11.isEmpty() ? "WAYLAND_DISPLAY=" + wayland : "DISPLAY=" + x11;
-    return "zirazez: cannot open a window on " + display + ": " + reason.toLocal8Bit();
 }
 
 } // namespace zirazez::runtime

@@ -6,10 +6,11 @@
 // Qt ends the program with a fatal message when no platform plugin can start, which on a
 // desktop means that there is no display to connect to; its own report of that is several
 // lines, advice to reinstall the application, and an abort. StartMessages holds Qt's messages
-// back while the connection is made: a fatal one becomes one line and the exit status 1, and
-// once the connection stands the held messages go on to the handler that was there before, as
-// if they had never been held. The program and its window tests share it, each with the line
-// of its own.
+// back while the connection is made: a fatal one becomes one line and the exit status 1, the
+// line shown where the platform shows the start's texts (desktop/StartTexts.h), and once the
+// connection stands the held messages go on to the handler that was there before, as if they
+// had never been held. The program and its window tests share it, each with the line of its
+// own: the program's is the platform's (desktop::noWindowLine).
 
 #include <QByteArray>
 #include <QList>
@@ -48,8 +49,5 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
     static inline QList<Held> s_held;
 };
-
-// The program's line: that there is no display, or which one it could not open and Qt's reason.
-QByteArray noDisplayLine(const QString& reason);
 
 } // namespace zirazez::runtime

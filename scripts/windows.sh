@@ -317,11 +317,13 @@ run() {
     wine "$exe" "$@"
 }
 
-# The window tests (tests/windows, tests/runtime) built for Windows into build/windows-tests,
-# and run by ctest under Wine, on an X server of their own under openbox (Wine draws the frames
-# all the same), in a Wine prefix of their own that is removed afterwards. A window manager is
-# needed for speed: Wine 8 waits, each time a window is hidden, for the window manager to mark it
-# withdrawn, and on a server without one each wait runs out after two seconds.
+# The window tests (tests/windows, tests/runtime), the executable's version resource read back
+# (tests/desktop/windows, tests/runtime) and the program's command line (tests/app) built for
+# Windows into build/windows-tests, and run by ctest under Wine, on an X server of their own
+# under openbox (Wine draws the frames all the same), in a Wine prefix of their own that is
+# removed afterwards. A window manager is needed for speed: Wine 8 waits, each time a window is
+# hidden, for the window manager to mark it withdrawn, and on a server without one each wait
+# runs out after two seconds.
 tests() {
     local qt folder started=$SECONDS
     require_installed wine
@@ -340,7 +342,8 @@ tests() {
     wine_environment "$qt"
     make_wine_prefix
     local status=0
-    bash scripts/with-x.sh --wm openbox -- ctest --test-dir build/windows-tests -L window \
+    bash scripts/with-x.sh --wm openbox -- ctest --test-dir build/windows-tests \
+        -L 'window|app|resource' \
         --output-on-failure --timeout 600 || status=$?
     wineserver -k 2>/dev/null || true
     [ "$status" -eq 0 ] || fail "under Wine, window tests failed (see above)"

@@ -2,9 +2,10 @@
 # DISPLAY set to DISPLAY_VALUE (unset when empty), no Wayland display and, where LOCALE is not
 # empty, LC_ALL set to it, and checks that it exits with STATUS, that what it wrote to the
 # stream STREAM (stdout or stderr) matches the regular expression EXPECTED as a whole, and that
-# it wrote nothing to the other stream.
-#   cmake -DPROGRAM=... -DARGUMENTS=... -DDISPLAY_VALUE=... [-DLOCALE=...] -DSTATUS=...
-#         -DSTREAM=... -DEXPECTED=... -P RunProgram.cmake
+# it wrote nothing to the other stream. A Windows program runs under EMULATOR (Wine), whose X
+# display is DISPLAY_VALUE, on Windows' own platform.
+#   cmake -DPROGRAM=... -DARGUMENTS=... -DDISPLAY_VALUE=... [-DLOCALE=...] [-DEMULATOR=...]
+#         -DSTATUS=... -DSTREAM=... -DEXPECTED=... -P RunProgram.cmake
 cmake_minimum_required(VERSION 3.20)
 foreach(variable PROGRAM STATUS STREAM EXPECTED)
     if(NOT DEFINED ${variable})
@@ -12,7 +13,12 @@ foreach(variable PROGRAM STATUS STREAM EXPECTED)
     endif()
 endforeach()
 
-set(environment --unset=WAYLAND_DISPLAY --unset=XDG_SESSION_TYPE QT_QPA_PLATFORM=xcb)
+set(environment --unset=WAYLAND_DISPLAY --unset=XDG_SESSION_TYPE)
+if("${EMULATOR}" STREQUAL "")
+    list(APPEND environment QT_QPA_PLATFORM=xcb)
+else()
+    list(APPEND environment --unset=QT_QPA_PLATFORM)
+endif()
 if(NOT "${LOCALE}" STREQUAL "")
     list(APPEND environment LC_ALL=${LOCALE})
 endif()
@@ -24,7 +30,7 @@ endif()
 
 string(REPLACE "|" ";" arguments "${ARGUMENTS}")
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PROGRAM} ${arguments}
+    COMMAND ${CMAKE_COMMAND} -E env ${environment} ${EMULATOR} ${PROGRAM} ${arguments}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE written_stdout
     ERROR_VARIABLE written_stderr
