@@ -1,95 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/InCharge.h"
 
+#include "desktop/InChargeBase.h"
 #include "desktop/linux/WindowHome.h"
 #include "desktop/linux/X11.h"
 
-#include <QEvent>
-#include <QList>
-#include <QMetaObject>
-#include <QPointer>
 #include <QWidget>
-#include <QWindow>
-
-#include <algorithm>
-#include <utility>
 
 namespace zirazez::desktop {
 
-// The window's charge of the others, which the window's state owns: it follows the activations
-// and clicks of the others and the window's own hiding through event filters, and the X
-// server's word that the window has been drawn over through a covering watch.
-class InCharge : public QObject
+// The window's charge of the others, which the window's state owns: the shared charge, with the
+// X server's word that the window is iconified before Qt may have heard of it, and its word
+// that the window has been drawn over through a covering watch.
+class InCharge : public InChargeBase
 {
 public:
     InCharge(QWidget& window, std::initializer_list<QWidget*> others)
-        : m_window(window), m_covering(window, [this] { raiseAboveOthers(); })
-    {
-        for (QWidget* other : others) {
-            if (other == nullptr)
-                continue;
-            m_others.append(other);
-            other->installEventFilter(this);
-            other->winId();
-            if (QWindow* handle = other->windowHandle())
-                handle->installEventFilter(this);
-        }
-        if (!m_others.isEmpty() && m_others.first()->focusWidget() != nullptr)
-            m_ownerFocus = m_others.first()->focusWidget();
-        m_window.installEventFilter(this);
-    }
+        : InChargeBase(window, others), m_covering(window, [this] { raiseAboveOthers(); })
+    {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool iconified() const override
     {
-        if (watched == &m_window) {
-            // Hidden by the program, not iconified: the window closes.
-            if (event->type() == QEvent::Hide && !event->spontaneous())
-                giveBack();
-            return false;
-        }
-        // Activated, or clicked while active already (a click on a disabled control reaches
-        // only the native window).
-        const bool activated = event->type() == QEvent::WindowActivate;
-        const bool clicked = event->type() == QEvent::MouseButtonPress && watched->isWindowType();
-        if ((activated || clicked) && !m_done) {
-            m_clicked = m_clicked || clicked;
-            if (!m_pending) {
-                m_pending = true;
-                QMetaObject::invokeMethod(this, &InCharge::takeCharge, Qt::QueuedConnection);
-            }
-        }
-        return false;
+        return InChargeBase::iconified() ||
+               (x11::available() && !x11::viewable(x11::window(m_window)));
     }
 
-private:
-    void takeCharge()
-    {
-        // Handled once the activation has run its course; a window hidden meanwhile has no
-        // more charge.
-        m_pending = false;
-        const bool clicked = std::exchange(m_clicked, false);
-        if (m_done || !m_window.isVisible())
-            return;
-        // A click counts whatever Qt takes for the active window: where the keyboard follows
-        // the pointer, it would go to the clicked window, which Qt does not count as active.
-        const bool otherActive = std::any_of(m_others.begin(), m_others.end(), [](QWidget* w) {
-            return w != nullptr && w->isActiveWindow();
-        });
-        if (!clicked && !otherActive && m_window.isActiveWindow())
-            return;
-        // Iconified, as the X server tells at once, before Qt may have heard of it.
-        if (m_window.isMinimized() || (x11::available() && !x11::viewable(x11::window(m_window))))
-            restore();
-        m_window.raise();
-        m_window.activateWindow();
-    }
-
-    void restore()
+    void restore() override
     {
         if (m_window.isMinimized()) {
-            m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
-            m_window.show();
+            InChargeBase::restore();
         } else {
             // Qt has not heard of the iconifying yet; mapping the window again asks the window
             // manager to restore it.
@@ -97,6 +37,7 @@ private:
         }
     }
 
+private:
     void raiseAboveOthers()
     {
         if (!m_window.isVisible() || m_window.isMinimized())
@@ -111,23 +52,6 @@ private:
         }
     }
 
-    void giveBack()
-    {
-        m_done = true;
-        QWidget* owner = m_others.isEmpty() ? nullptr : m_others.first().data();
-        if (owner != nullptr && owner->isVisible() && owner->isEnabled()) {
-            owner->activateWindow();
-            if (m_ownerFocus != nullptr && m_ownerFocus->window() == owner)
-                m_ownerFocus->setFocus(Qt::ActiveWindowFocusReason);
-        }
-    }
-
-    QWidget& m_window;
-    QList<QPointer<QWidget>> m_others;
-    QPointer<QWidget> m_ownerFocus;
-    bool m_pending = false;
-    bool m_clicked = false;
-    bool m_done = false;
     x11::CoveringWatch m_covering;
 };
 
