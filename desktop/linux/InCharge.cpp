@@ -2,7 +2,7 @@
 #include "desktop/InCharge.h"
 
 #include "desktop/InChargeBase.h"
-#include "desktop/linux/WindowHome.h"
+#include "desktop/WindowHome.h"
 #include "desktop/linux/X11.h"
 
 #include <QWidget>

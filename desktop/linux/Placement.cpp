@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/Placement.h"
 
+#include "desktop/WindowHome.h"
 #include "desktop/linux/PlacementDecision.h"
-#include "desktop/linux/WindowHome.h"
 #include "desktop/linux/X11.h"
 
 #include <QElapsedTimer>

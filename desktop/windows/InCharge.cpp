@@ -7,7 +7,7 @@
 #include "desktop/InCharge.h"
 
 #include "desktop/InChargeBase.h"
-#include "desktop/windows/WindowHome.h"
+#include "desktop/WindowHome.h"
 
 namespace zirazez::desktop {
 

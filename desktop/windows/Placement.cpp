@@ -13,7 +13,7 @@
 // and the manager's frame differs from it by a few pixels, which a Windows program cannot see.
 #include "desktop/Placement.h"
 
-#include "desktop/windows/WindowHome.h"
+#include "desktop/WindowHome.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

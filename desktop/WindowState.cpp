@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/WindowState.h"
 
-#include "desktop/windows/WindowHome.h"
+#include "desktop/WindowHome.h"
 
 namespace zirazez::desktop {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What the Windows desktop keeps for each window (desktop/WindowState.h): the placement that
-// watches the window until it has been shown with its frame, and the charge it holds of other
-// windows. Each part is made and destroyed by its own unit (Placement.cpp, InCharge.cpp); none
-// while it has not been asked for.
+// What the desktop keeps for each window (desktop/WindowState.h), alike in every platform's
+// home: the placement that watches the window until its frame is known, and the charge it holds
+// of other windows. Each home defines both, and makes and destroys each in its own unit
+// (Placement.cpp, InCharge.cpp); none while it has not been asked for.
 
 #include "desktop/WindowState.h"
 
