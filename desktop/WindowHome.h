@@ -3,9 +3,12 @@
 
 // What the desktop keeps for each window (desktop/WindowState.h), alike in every platform's
 // home: the placement that watches the window until its frame is known, and the charge it holds
-// of other windows. Each home defines both, and makes and destroys each in its own unit
-// (Placement.cpp, InCharge.cpp); none while it has not been asked for.
+// of other windows. Each home defines the placement, and makes and destroys it in its own unit
+// (Placement.cpp); the charge is each home's own, derived from the shared one
+// (desktop/InChargeBase.h) and made by the home (InCharge.cpp). None while it has not been asked
+// for.
 
+#include "desktop/InChargeBase.h"
 #include "desktop/WindowState.h"
 
 #include <memory>
@@ -13,17 +16,15 @@
 namespace zirazez::desktop {
 
 class FramePlacement;
-class InCharge;
 
 struct WindowState::Home
 {
     struct Destroy
     {
         void operator()(FramePlacement* placement) const;
-        void operator()(InCharge* inCharge) const;
     };
     std::unique_ptr<FramePlacement, Destroy> placement;
-    std::unique_ptr<InCharge, Destroy> inCharge;
+    std::unique_ptr<InChargeBase> inCharge;
 };
 
 } // namespace zirazez::desktop
