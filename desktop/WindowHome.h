@@ -3,11 +3,11 @@
 
 // What the desktop keeps for each window (desktop/WindowState.h), alike in every platform's
 // home: the placement that watches the window until its frame is known, and the charge it holds
-// of other windows. Each home defines the placement, and makes and destroys it in its own unit
-// (Placement.cpp); the charge is each home's own, derived from the shared one
-// (desktop/InChargeBase.h) and made by the home (InCharge.cpp). None while it has not been asked
-// for.
+// of other windows. Each home derives its own of both from the shared part
+// (desktop/FramePlacementBase.h, desktop/InChargeBase.h) and makes it in its own unit
+// (Placement.cpp, InCharge.cpp); none while it has not been asked for.
 
+#include "desktop/FramePlacementBase.h"
 #include "desktop/InChargeBase.h"
 #include "desktop/WindowState.h"
 
@@ -15,15 +15,9 @@
 
 namespace zirazez::desktop {
 
-class FramePlacement;
-
 struct WindowState::Home
 {
-    struct Destroy
-    {
-        void operator()(FramePlacement* placement) const;
-    };
-    std::unique_ptr<FramePlacement, Destroy> placement;
+    std::unique_ptr<FramePlacementBase> placement;
     std::unique_ptr<InChargeBase> inCharge;
 };
 
