@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/InChargeBase.h"
 
+#include "desktop/InCharge.h"
+#include "desktop/WindowHome.h"
+
 #include <QEvent>
 #include <QMetaObject>
 #include <QWidget>
@@ -91,6 +94,14 @@ void InChargeBase::giveBack()
         if (m_ownerFocus != nullptr && m_ownerFocus->window() == owner)
             m_ownerFocus->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+void keepInCharge(WindowState& state, std::initializer_list<QWidget*> others)
+{
+    // The charge before is given up before the new one watches the windows.
+    auto& inCharge = state.home().inCharge;
+    inCharge.reset();
+    inCharge = makeInCharge(state.window(), others);
 }
 
 } // namespace zirazez::desktop

@@ -6,13 +6,16 @@
 // event filters, hands an activation of the others on to the window, restoring it first where
 // it is iconified, and gives the keyboard back to the owner once the window is hidden. A home
 // derives its InCharge from it and adds what its window system needs: how an iconified window
-// is known and shown again, and any watch of its own.
+// is known and shown again, and any watch of its own. keepInCharge (desktop/InCharge.h) is the
+// same in every home: it keeps the charge that the home makes (makeInCharge) in the window's
+// state.
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <initializer_list>
+#include <memory>
 
 class QEvent;
 class QWidget;
@@ -44,5 +47,8 @@ private:
     bool m_clicked = false;
     bool m_done = false;
 };
+
+// The home's own charge of the window over `others`; each home defines it.
+std::unique_ptr<InChargeBase> makeInCharge(QWidget& window, std::initializer_list<QWidget*> others);
 
 } // namespace zirazez::desktop

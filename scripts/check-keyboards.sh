@@ -111,14 +111,11 @@ if [ "${1:-}" = --session ]; then
     mapfile -t keys < <(rows | awk -F '\t' -v l="$layout" '$1 == l { print $3 }')
     # The keys of a row as xdotool takes them: a key in angle brackets by its keycode in this
     # layout. Such a row is typed with NumLock on (numlock_for).
-    keymap=$(xmodmap -pke)
     xdotool_keys() {
-        local key code
+        local key
         for key in "$@"; do
             if [[ "$key" == '<'*'>' ]]; then
-                code=$(awk -v s="${key:1:-1}" '$4 == s { print $2; exit }' <<<"$keymap")
-                [ -n "$code" ] || return 1
-                echo "$code"
+                keycode "${key:1:-1}" || return 1
             else
                 echo "$key"
             fi
@@ -133,8 +130,7 @@ if [ "${1:-}" = --session ]; then
     done
     numlock_for() {
         [ -n "${numlock[$1]:-}" ] || return 0
-        xset q | grep -q 'Num Lock: *on' || xdotool key Num_Lock
-        xset q | grep -q 'Num Lock: *on' || fail "NumLock does not switch on"
+        numlock_on
     }
 
     # The plain box: each row's keys and Enter, which prints the box's text.

@@ -274,18 +274,14 @@ if [ "${1:-}" = --session ]; then
         [ -z "$shots" ] || import -window root "$shots/$setting-$1.png"
     }
 
-    # The keypad's keys by their keycodes, pressed with NumLock on as a user types on them:
-    # xdotool given the keypad's keysyms would type them another way.
-    keymap=$(xmodmap -pke)
+    # The keypad's keys by their keycodes, pressed with NumLock on as a user types on them.
     keypad() {
         local name code codes=()
         for name in "$@"; do
-            code=$(awk -v s="$name" '$4 == s { print $2; exit }' <<<"$keymap")
-            [ -n "$code" ] || fail "no key has $name first"
+            code=$(keycode "$name") || fail "no key has $name first"
             codes+=("$code")
         done
-        xset q | grep -q 'Num Lock: *on' || xdotool key Num_Lock
-        xset q | grep -q 'Num Lock: *on' || fail "NumLock does not switch on"
+        numlock_on
         xdotool key "${codes[@]}"
     }
 

@@ -287,6 +287,25 @@ active_window() {
     echo "$window"
 }
 
+# The keycode of the key whose first keysym is NAME in the X server's layout as it is now
+# (xmodmap -pke), on standard output; fails where no key has it first. The keypad's keys are
+# pressed by their keycodes with NumLock on (numlock_on), as a user types on them: xdotool,
+# given the keypad's keysyms, would type them with Shift and NumLock off, or on a key it maps
+# for the purpose.
+#   keycode NAME
+keycode() {
+    local code
+    code=$(xmodmap -pke | awk -v s="$1" '$4 == s { print $2; exit }')
+    [ -n "$code" ] || return 1
+    echo "$code"
+}
+
+# Switches NumLock on where it is off; ends the script where it stays off.
+numlock_on() {
+    xset q | grep -q 'Num Lock: *on' || xdotool key Num_Lock
+    xset q | grep -q 'Num Lock: *on' || fail "NumLock does not switch on"
+}
+
 # Inside a session: what its input method and the program said, from their logs in the
 # folder (im.log, program.log), for a failure's message.
 session_logs() {

@@ -12,6 +12,8 @@
 # process the program forks (libdbus starting a session bus) is left out. Keeps the
 # callgrind files in BUILD_DIR/bench/startup/callgrind/ for callgrind_annotate.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/../.."
 
 build=${1:-build/default}
@@ -25,10 +27,8 @@ for f in "${programs[@]}"; do
 done
 command -v valgrind >/dev/null || { echo "callgrind.sh: valgrind is not installed" >&2; exit 2; }
 for locale in "${locales[@]}"; do
-    if [ -n "$(LC_ALL=$locale locale 2>&1 >/dev/null)" ]; then
-        echo "callgrind.sh: the locale $locale is not installed" >&2
-        exit 2
-    fi
+    locale_installed "$locale" ||
+        { echo "callgrind.sh: the locale $locale is not installed" >&2; exit 2; }
 done
 out=$build/bench/startup/callgrind
 rm -rf "$out"
@@ -36,10 +36,7 @@ mkdir -p "$out"
 work=$(mktemp -d /tmp/zirazez-callgrind.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-while read -r name; do
-    unset "$name"
-done < <(env | sed -n 's/^\(LC_[A-Z_]*\)=.*/\1/p')
-unset LANGUAGE FC_LANG
+drop_caller_locale
 export QT_QPA_PLATFORM=xcb
 columns=()
 for locale in "${locales[@]}"; do

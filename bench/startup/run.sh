@@ -22,6 +22,7 @@
 # each run's full output below.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/../.."
 
 runs=${1:-21}
@@ -36,16 +37,7 @@ for f in "$floor" "$program" "$watch"; do
     [ -x "$f" ] || { echo "run.sh: $f is not built" >&2; exit 1; }
 done
 
-locale=${ZIRAZEZ_BENCH_LOCALE:-ja_JP.UTF-8}
-if [ -n "$(LC_ALL=$locale locale 2>&1 >/dev/null)" ]; then
-    echo "run.sh: the locale $locale is not installed (scripts/setup.sh generates ja_JP.UTF-8)" >&2
-    exit 1
-fi
-while read -r name; do
-    unset "$name"
-done < <(env | sed -n 's/^\(LC_[A-Z_]*\)=.*/\1/p')
-unset LANGUAGE FC_LANG
-export LANG=$locale
+bench_locale
 
 export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d /tmp/zirazez-startup.XXXXXX)
@@ -69,37 +61,14 @@ wait
 failed=0
 [ -s "$work/failed" ] && failed=1
 
-echo "locale: $locale"
+echo "locale: $LANG"
 printf '%-10s %10s %10s %8s %8s %13s %12s %8s %13s %10s %10s\n' "window" "floor" "zirazez" "ratio" "by run" "95 % range" "first frame" "by run" "95 % range" "floor" "zirazez"
 printf '%-10s %10s %10s %8s %8s %13s %12s %8s %13s %10s %10s\n' "manager" "median ms" "median ms" "" "" "of by run" "ratio" "" "of by run" "RSS MiB" "RSS MiB"
-for wm in "${wms[@]}"; do
-    # The watcher's table: a heading, then the floor's row and the calculator's, each with the
-    # map's median, lowest and highest, the resident memory, the first frame's median, lowest
-    # and highest, and the private memory; then the ratios line, whose "run by run" ratios
-    # are the medians of each run's ratio to the floor's run beside it, each with the range
-    # that holds it at 95 % confidence ("under 95 %" with fewer than six runs).
-    awk -v wm="$wm" '
-        $1 ~ /startup_floor$/ && NF == 9 { floor = $2; floorRss = $5; floorFrame = $6 }
-        $1 ~ /zirazez$/ && NF == 9 { program = $2; programRss = $5; programFrame = $6 }
-        / \/ .*run by run/ {
-            line = $0
-            n = 0
-            while (match(line, /run by run [0-9.]+ x, [a-z ]*95 % [0-9.]+ to [0-9.]+/)) {
-                k = split(substr(line, RSTART, RLENGTH), word, " ")
-                byRun[++n] = word[4]
-                range[n] = word[k - 2] "-" word[k]
-                if (word[6] == "under")
-                    range[n] = range[n] "?"
-                line = substr(line, RSTART + RLENGTH)
-            }
-        }
-        END {
-            if (floor == "" || program == "") { printf "%-10s (no result)\n", wm; exit }
-            printf "%-10s %10.1f %10.1f %8.3f %8.3f %13s %12.3f %8.3f %13s %10.1f %10.1f\n", wm,
-                floor, program, program / floor, byRun[1], range[1], programFrame / floorFrame,
-                byRun[2], range[2], floorRss, programRss
-        }' "$work/$wm.out"
-done
+# shellcheck disable=SC2016 # awk's own names
+watcher_rows 'startup_floor$' 'zirazez$' '
+    printf "%-10s %10.1f %10.1f %8.3f %8.3f %13s %12.3f %8.3f %13s %10.1f %10.1f\n", wm,
+        floor, program, program / floor, mapByRun, mapRange, programFrame / floorFrame,
+        frameByRun, frameRange, floorRss, programRss' "$work" "${wms[@]}"
 # Every window manager's runs together: the median ratio over the whole matrix, and its range.
 pooled() {
     grep -h -- "$1 ratios by run:" "$work"/*.out | sed 's/.*ratios by run://' | tr ' ' '\n' |
@@ -111,12 +80,5 @@ if map=$(pooled map) && frame=$(pooled "first frame"); then
     printf '%-10s %10s %10s %8s %8s %13s %12s %8s %13s\n' "all" "" "" "" "$mapMedian" \
         "$mapLow-$mapHigh" "" "$frameMedian" "$frameLow-$frameHigh"
 fi
-if grep -q "under 95 %" "$work"/*.out 2>/dev/null; then
-    echo "(?: fewer than six runs; the range holds the median with less than 95 % confidence)"
-fi
-for wm in "${wms[@]}"; do
-    echo
-    echo "== $wm"
-    cat "$work/$wm.out"
-done
+watcher_outputs "$work" "${wms[@]}"
 exit "$failed"

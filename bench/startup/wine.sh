@@ -20,6 +20,7 @@
 # Windows locale, and with it the faces a Japanese desktop has, from it.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "$0")/../.."
 
 runs=${1:-21}
@@ -33,16 +34,9 @@ for f in "$watch" "$program"; do
     [ -e "$f" ] || { echo "wine.sh: $f is not built (see the top of this script)" >&2; exit 1; }
 done
 
-locale=${ZIRAZEZ_BENCH_LOCALE:-ja_JP.UTF-8}
-if [ -n "$(LC_ALL=$locale locale 2>&1 >/dev/null)" ]; then
-    echo "wine.sh: the locale $locale is not installed (scripts/setup.sh generates ja_JP.UTF-8)" >&2
-    exit 1
-fi
-while read -r name; do
-    unset "$name"
-done < <(env | sed -n 's/^\(LC_[A-Z_]*\)=.*/\1/p')
-unset LANGUAGE FC_LANG WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
-export LANG=$locale WINEDEBUG=-all
+bench_locale
+unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
+export WINEDEBUG=-all
 
 work=$(mktemp -d /tmp/zirazez-startup-wine.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -75,44 +69,17 @@ for wm in "${wms[@]}"; do
         >"$work/$wm.out" 2>&1 || echo "$wm" >>"$work/failed"
 done
 
-echo "locale: $locale; $(wine --version); Xvfb 1280x1024, 96 dpi"
+echo "locale: $LANG; $(wine --version); Xvfb 1280x1024, 96 dpi"
 printf '%-10s %10s %10s %8s %8s %13s %10s %10s %8s %8s %13s %8s %8s\n' "window" "floor" "zirazez" \
     "map" "by run" "95 % range" "floor" "zirazez" "frame" "by run" "95 % range" "floor" "zirazez"
 printf '%-10s %10s %10s %8s %8s %13s %10s %10s %8s %8s %13s %8s %8s\n' "manager" "map ms" \
     "map ms" "ratio" "" "of by run" "frame ms" "frame ms" "ratio" "" "of by run" "RSS MiB" "RSS MiB"
-for wm in "${wms[@]}"; do
-    # The watcher's table (see run.sh): each program's row of nine columns, then the ratios
-    # line with the run-by-run medians and their ranges, the map's first.
-    awk -v wm="$wm" '
-        $1 ~ /floor\.sh$/ && NF == 9 { floor = $2; floorRss = $5; floorFrame = $6 }
-        $1 ~ /zirazez\.sh$/ && NF == 9 { program = $2; programRss = $5; programFrame = $6 }
-        / \/ .*run by run/ {
-            line = $0
-            n = 0
-            while (match(line, /run by run [0-9.]+ x, [a-z ]*95 % [0-9.]+ to [0-9.]+/)) {
-                k = split(substr(line, RSTART, RLENGTH), word, " ")
-                byRun[++n] = word[4]
-                range[n] = word[k - 2] "-" word[k]
-                if (word[6] == "under")
-                    range[n] = range[n] "?"
-                line = substr(line, RSTART + RLENGTH)
-            }
-        }
-        END {
-            if (floor == "" || program == "") { printf "%-10s (no result)\n", wm; exit }
-            printf "%-10s %10.1f %10.1f %8.3f %8.3f %13s", wm, floor, program,
-                program / floor, byRun[1], range[1]
-            printf " %10.1f %10.1f %8.3f %8.3f %13s", floorFrame, programFrame,
-                programFrame / floorFrame, byRun[2], range[2]
-            printf " %8.1f %8.1f\n", floorRss, programRss
-        }' "$work/$wm.out"
-done
-if grep -q "under 95 %" "$work"/*.out 2>/dev/null; then
-    echo "(?: fewer than six runs; the range holds the median with less than 95 % confidence)"
-fi
-for wm in "${wms[@]}"; do
-    echo
-    echo "== $wm"
-    cat "$work/$wm.out"
-done
+# shellcheck disable=SC2016 # awk's own names
+watcher_rows 'floor[.]sh$' 'zirazez[.]sh$' '
+    printf "%-10s %10.1f %10.1f %8.3f %8.3f %13s", wm, floor, program, program / floor,
+        mapByRun, mapRange
+    printf " %10.1f %10.1f %8.3f %8.3f %13s", floorFrame, programFrame,
+        programFrame / floorFrame, frameByRun, frameRange
+    printf " %8.1f %8.1f\n", floorRss, programRss' "$work" "${wms[@]}"
+watcher_outputs "$work" "${wms[@]}"
 [ ! -s "$work/failed" ]

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
+// The compose tables of desktop/Compose.h through libxkbcommon, which the Linux home builds when
+// the build has it; without it, the home builds desktop/ComposeNone.cpp instead.
 #include "desktop/Compose.h"
 
 #include <QByteArray>
 
 #include <cstdlib>
 
-#if ZIRAZEZ_HAVE_XKBCOMMON
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
-#endif
 
 namespace zirazez::desktop {
 
 namespace {
 
-#if ZIRAZEZ_HAVE_XKBCOMMON
 struct ContextDeleter
 {
     void operator()(xkb_context* context) const { xkb_context_unref(context); }
@@ -43,16 +42,13 @@ std::unique_ptr<xkb_context, ContextDeleter> newContext()
 {
     return std::unique_ptr<xkb_context, ContextDeleter>(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
 }
-#endif
 
 } // namespace
 
 bool builtWithXkbcommon()
 {
-    return ZIRAZEZ_HAVE_XKBCOMMON != 0;
+    return true;
 }
-
-#if ZIRAZEZ_HAVE_XKBCOMMON
 
 struct ComposeTable::State
 {
@@ -141,35 +137,6 @@ bool ComposeTable::composing() const
 {
     return xkb_compose_state_get_status(m_state->state.get()) == XKB_COMPOSE_COMPOSING;
 }
-
-#else
-
-struct ComposeTable::State
-{};
-
-std::unique_ptr<ComposeTable> ComposeTable::fromLocale()
-{
-    return nullptr;
-}
-
-std::unique_ptr<ComposeTable> ComposeTable::fromText(QByteArrayView)
-{
-    return nullptr;
-}
-
-ComposeStep ComposeTable::press(std::uint32_t, Qt::KeyboardModifiers)
-{
-    return {};
-}
-
-void ComposeTable::drop() {}
-
-bool ComposeTable::composing() const
-{
-    return false;
-}
-
-#endif
 
 ComposeTable::ComposeTable(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/InCharge.h"
-
 #include "desktop/InChargeBase.h"
-#include "desktop/WindowHome.h"
+
 #include "desktop/linux/X11.h"
 
 #include <QWidget>
@@ -55,16 +53,9 @@ private:
     x11::CoveringWatch m_covering;
 };
 
-void WindowState::Home::Destroy::operator()(InCharge* inCharge) const
+std::unique_ptr<InChargeBase> makeInCharge(QWidget& window, std::initializer_list<QWidget*> others)
 {
-    delete inCharge;
-}
-
-void keepInCharge(WindowState& state, std::initializer_list<QWidget*> others)
-{
-    auto& inCharge = state.home().inCharge;
-    inCharge.reset();
-    inCharge.reset(new InCharge(state.window(), others));
+    return std::make_unique<InCharge>(window, others);
 }
 
 } // namespace zirazez::desktop

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/Placement.h"
 
+#include "desktop/FramePlacementBase.h"
 #include "desktop/WindowHome.h"
 #include "desktop/linux/PlacementDecision.h"
 #include "desktop/linux/X11.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLoggingCategory>
-#include <QMetaObject>
-#include <QPointer>
-#include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,22 +18,13 @@
 
 namespace zirazez::desktop {
 
-namespace {
-
-// What the placement sees and does, one line for each step, for recording how a window manager
-// frames a new window: QT_LOGGING_RULES=zirazez.placement.debug=true.
-Q_LOGGING_CATEGORY(placementLog, "zirazez.placement", QtWarningMsg)
-
 // The frame out to the edge that the window manager has reported for the window, if it has:
 // once the window is reparented, its frame window, or the visible part of it; before, the
 // frame widths it announces. Where the X server cannot be asked, the frame Qt reports once the
 // window is shown, when it is a frame at all: asked before the window is framed, Qt may answer
 // with negative widths.
-std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge,
-                                   x11::FrameWatch* watch = nullptr)
+std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
 {
-    if (x11::available() && watch != nullptr)
-        return edge == FrameEdge::Visible ? watch->visibleFrame() : watch->reportedFrame();
     if (x11::available())
         return edge == FrameEdge::Visible ? x11::visibleFrame(window) : x11::reportedFrame(window);
     const QWindow* handle = window.windowHandle();
@@ -47,6 +34,17 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge,
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
         return std::nullopt;
     return frame;
+}
+
+namespace {
+
+// The frame as knownFrame has it, read through the frame watch of a window being placed, which
+// keeps what the X server has told of the frame.
+std::optional<QMargins> watchedFrame(const QWidget& window, FrameEdge edge, x11::FrameWatch& watch)
+{
+    if (x11::available())
+        return edge == FrameEdge::Visible ? watch.visibleFrame() : watch.reportedFrame();
+    return knownFrame(window, edge);
 }
 
 } // namespace
@@ -59,26 +57,23 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge,
 // asked again after a moment), a timer looks again then; the watch as a whole ends after
 // PlacementDecision::WatchMilliseconds at most. The window's state owns it; once the watch has
 // ended it watches nothing more, and it stays until the window is placed anew or is gone.
-class FramePlacement : public QObject
+class FramePlacement : public FramePlacementBase
 {
 public:
     FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge, std::uint64_t roundTrips)
-        : m_window(window), m_handle(window.windowHandle()), m_outer(std::move(outer)),
-          m_edge(edge), m_roundTrips(roundTrips),
+        : FramePlacementBase(window, std::move(outer), edge), m_roundTrips(roundTrips),
           m_decision({window.devicePixelRatioF(), window.minimumSize() == window.maximumSize()})
     {
+        watchHandle();
         // What Qt delivers no event for: the frame window's own changes and the frame's
         // announcement.
         m_frameWatch.emplace(window, [this] { checkSoon(); });
-        m_window.installEventFilter(this);
-        if (m_handle != nullptr)
-            m_handle->installEventFilter(this);
         m_look.setSingleShot(true);
         m_look.setTimerType(Qt::PreciseTimer);
-        connect(&m_look, &QTimer::timeout, this, &FramePlacement::check);
+        connect(&m_look, &QTimer::timeout, this, &FramePlacement::checkNow);
         m_end.setSingleShot(true);
         m_end.setInterval(int(PlacementDecision::WatchMilliseconds));
-        connect(&m_end, &QTimer::timeout, this, &FramePlacement::check);
+        connect(&m_end, &QTimer::timeout, this, &FramePlacement::checkNow);
         m_end.start();
         m_watched.start();
     }
@@ -94,44 +89,17 @@ public:
         carryOut(step);
     }
 
-    // The watch has ended: the window is placed or left alone.
-    bool done() const { return m_done; }
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void moved(const QEvent& event) override
     {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-            // Asked for within the program, not reported by the window system, and not where
-            // the placement put it: the window is the asker's to place from now on.
-            if (watched == &m_window && !event->spontaneous() && m_window.geometry() != m_asked)
-                m_movedByProgram = true;
-            [[fallthrough]];
-        case QEvent::Expose:
-            checkSoon();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
+        // Asked for within the program, not reported by the window system, and not where the
+        // placement put it: the window is the asker's to place from now on.
+        if (!event.spontaneous() && m_window.geometry() != m_asked)
+            m_movedByProgram = true;
     }
 
-private:
-    // Checked once the report has been handled, when the widget's geometry follows it.
-    void checkSoon()
+    void check() override
     {
-        if (!m_checkPending && !m_done) {
-            m_checkPending = true;
-            QMetaObject::invokeMethod(this, &FramePlacement::check, Qt::QueuedConnection);
-        }
-    }
-
-    void check()
-    {
-        m_checkPending = false;
-        if (m_done)
-            return;
         PlacementSeen seen;
         seen.elapsed = m_watched.elapsed();
         seen.movedByProgram = m_movedByProgram;
@@ -141,7 +109,7 @@ private:
             seen.server = m_frameWatch->clientRect();
             seen.widget = m_window.geometry();
             seen.native = handle->geometry();
-            seen.frame = knownFrame(m_window, m_edge, &*m_frameWatch);
+            seen.frame = watchedFrame(m_window, m_edge, *m_frameWatch);
             if (seen.frame) {
                 const OuterPlace place = m_outer(*seen.frame);
                 seen.outer = place.outer;
@@ -154,6 +122,7 @@ private:
         carryOut(step);
     }
 
+private:
     void carryOut(const PlacementStep& step)
     {
         switch (step.kind) {
@@ -176,12 +145,7 @@ private:
     // The watch ends: nothing of the window or the X server is watched any more.
     void end()
     {
-        m_done = true;
-        m_look.stop();
-        m_end.stop();
-        m_window.removeEventFilter(this);
-        if (m_handle != nullptr)
-            m_handle->removeEventFilter(this);
+        endWatch();
         m_frameWatch.reset();
     }
 
@@ -220,44 +184,17 @@ private:
             m_window.setMaximumSize(m_largestClient);
     }
 
-    QWidget& m_window;
-    QPointer<QWindow> m_handle;
-    OuterPlacement m_outer;
-    FrameEdge m_edge;
     // The X server's replies waited for before the placement began.
     std::uint64_t m_roundTrips;
     PlacementDecision m_decision;
-    QTimer m_look;
-    QTimer m_end;
     QElapsedTimer m_watched;
     // The largest client area the outer placement allows for the frame last known; none, empty,
     // where it sets no bound.
     QSize m_largestClient;
-    // The client area the placement asked for last, as Qt bounds it.
-    QRect m_asked;
     // While the watch lasts.
     std::optional<x11::FrameWatch> m_frameWatch;
-    bool m_checkPending = false;
     bool m_movedByProgram = false;
-    bool m_done = false;
 };
-
-void WindowState::Home::Destroy::operator()(FramePlacement* placement) const
-{
-    delete placement;
-}
-
-QMargins frameMargins(const QWidget& window, FrameEdge edge)
-{
-    return knownFrame(window, edge).value_or(QMargins());
-}
-
-QRect outerGeometry(const QWidget& window, FrameEdge edge)
-{
-    // The client area as the program last placed it or the window system last reported it,
-    // whichever came later, and the frame as the window manager reported it.
-    return window.geometry().marginsAdded(frameMargins(window, edge));
-}
 
 void placeOuter(WindowState& state, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
 {
@@ -273,8 +210,8 @@ void placeOuter(WindowState& state, OuterPlacement outer, const QMargins& guess,
         if (announced && !announced->isNull())
             frame = announced;
     }
-    auto& placement = state.home().placement;
-    placement.reset(new FramePlacement(window, std::move(outer), edge, roundTrips));
+    auto* placement = new FramePlacement(window, std::move(outer), edge, roundTrips);
+    state.home().placement.reset(placement);
     placement->start(frame.value_or(guess));
 }
 
@@ -284,43 +221,6 @@ void askForFrame(QWidget& window)
         return;
     window.setFixedSize(window.size());
     x11::requestFrameExtents(window);
-}
-
-bool beingPlaced(const WindowState& state)
-{
-    const auto& placement = state.home().placement;
-    return placement != nullptr && !placement->done();
-}
-
-void centreOnScreen(WindowState& state)
-{
-    QWidget& window = state.window();
-    placeOuter(state, [&window](const QMargins& frame) {
-        const QSize outer = window.size() + frameSize(frame);
-        const QScreen* screen = window.screen();
-        return screen != nullptr ? centredOn(outer, screen->availableGeometry())
-                                 : QRect(window.pos(), outer);
-    });
-}
-
-void centreOnWindow(WindowState& state, const QWidget& owner)
-{
-    QWidget& window = state.window();
-    const QMargins ownerFrame = frameMargins(owner);
-    // The owner's place is read again when the window's frame becomes known; by then the owner
-    // may be gone, and the window keeps its place.
-    const QPointer<const QWidget> ownerWindow(&owner);
-    placeOuter(
-        state,
-        [&window, ownerWindow](const QMargins& frame) {
-            const QSize size = window.size() + frameSize(frame);
-            if (ownerWindow == nullptr)
-                return QRect(window.pos(), size);
-            const QRect outer = centredOn(size, outerGeometry(*ownerWindow));
-            const QScreen* screen = ownerWindow->screen();
-            return screen != nullptr ? keptInside(outer, screen->availableGeometry()) : outer;
-        },
-        ownerFrame);
 }
 
 } // namespace zirazez::desktop

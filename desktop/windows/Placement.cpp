@@ -13,15 +13,11 @@
 // and the manager's frame differs from it by a few pixels, which a Windows program cannot see.
 #include "desktop/Placement.h"
 
+#include "desktop/FramePlacementBase.h"
 #include "desktop/WindowHome.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLoggingCategory>
-#include <QMetaObject>
-#include <QPointer>
-#include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -35,10 +31,6 @@
 namespace zirazez::desktop {
 
 namespace {
-
-// What the placement sees and does, for recording how a frame becomes known:
-// QT_LOGGING_RULES=zirazez.placement.debug=true.
-Q_LOGGING_CATEGORY(placementLog, "zirazez.placement", QtWarningMsg)
 
 // How long a window is watched for its frame once placed, and how often it is placed at most.
 constexpr int WatchMilliseconds = 2000;
@@ -57,6 +49,8 @@ QMargins widths(const RECT& outer, const RECT& client, qreal ratio)
     return {pixels(client.left - outer.left), pixels(client.top - outer.top),
             pixels(outer.right - client.right), pixels(outer.bottom - client.bottom)};
 }
+
+} // namespace
 
 // The frame out to the edge, once the native window exists. The frame window is the window's
 // rectangle as Windows has it, which holds the invisible borders where the desktop window
@@ -93,8 +87,6 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
     return widths(outer, client, ratio);
 }
 
-} // namespace
-
 // Puts the native window's client area at the rectangle, in the window's own pixels, by the
 // frame Windows has for it now. Qt places a window by the frame it has reckoned from the
 // window's styles, which Wine's frames may differ from by a few pixels.
@@ -125,20 +117,19 @@ void setClientRect(const QWidget& window, const QRect& client)
 // Places a window for its frame, and once more when it is first exposed, should its visible
 // frame differ from the one it was placed for. The window's state owns it; once the watch has
 // ended it watches nothing more, and it stays until the window is placed anew or is gone.
-class FramePlacement : public QObject
+class FramePlacement : public FramePlacementBase
 {
 public:
     FramePlacement(QWidget& window, OuterPlacement outer, FrameEdge edge)
-        : m_window(window), m_outer(std::move(outer)), m_edge(edge)
+        : FramePlacementBase(window, std::move(outer), edge)
     {
-        m_window.installEventFilter(this);
         m_end.setSingleShot(true);
         m_end.setInterval(WatchMilliseconds);
-        connect(&m_end, &QTimer::timeout, this, &FramePlacement::finish);
+        connect(&m_end, &QTimer::timeout, this, &FramePlacement::endWatch);
         // Windows may change the frame of a shown window without moving its client area, which
         // Qt reports no event for (Wine, as it draws a window's frame the first time).
         m_look.setInterval(LookMilliseconds);
-        connect(&m_look, &QTimer::timeout, this, &FramePlacement::check);
+        connect(&m_look, &QTimer::timeout, this, &FramePlacement::checkNow);
     }
 
     void start(const QMargins& frame)
@@ -146,39 +137,17 @@ public:
         m_frame = frame;
         place();
         // The native window, created by now, delivers its exposure to the widget's window.
-        m_handle = m_window.windowHandle();
-        if (m_handle != nullptr)
-            m_handle->installEventFilter(this);
+        watchHandle();
         m_end.start();
     }
 
-    bool done() const { return m_done; }
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (watched == &m_window && !m_placing && !m_moved)
-                noteMove();
-            [[fallthrough]];
-        case QEvent::Expose:
-            checkSoon();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
     // Moved or resized by anyone but the placement, the window is theirs to place. Where
     // Windows changes the frame of a window that stands where it was put (Wine, as it shows the
     // window), it keeps the outer rectangle and moves the client area instead: that is no move.
-    void noteMove()
+    void moved(const QEvent&) override
     {
-        if (m_window.geometry() == m_asked)
+        if (m_placing || m_moved || m_window.geometry() == m_asked)
             return;
         const std::optional<QMargins> frame = knownFrame(m_window, m_edge);
         if (frame && m_window.geometry().marginsAdded(*frame) == m_outerAsked)
@@ -188,24 +157,13 @@ private:
         m_moved = true;
     }
 
-    void checkSoon()
-    {
-        if (!m_checkPending && !m_done) {
-            m_checkPending = true;
-            QMetaObject::invokeMethod(this, &FramePlacement::check, Qt::QueuedConnection);
-        }
-    }
-
     // Once the window is shown, it is placed again for its frame as it now stands, should that
     // differ from the frame it was placed for, until someone moves it or the frame has stayed
     // the same for a while (or the watch ends).
-    void check()
+    void check() override
     {
-        m_checkPending = false;
-        if (m_done)
-            return;
         if (m_moved) {
-            finish();
+            endWatch();
             return;
         }
         const QWindow* handle = m_window.windowHandle();
@@ -225,9 +183,10 @@ private:
         if (!m_steady.isValid())
             m_steady.start();
         else if (m_steady.elapsed() >= SteadyMilliseconds)
-            finish();
+            endWatch();
     }
 
+private:
     void place()
     {
         const OuterPlace place = m_outer(m_frame);
@@ -255,58 +214,22 @@ private:
         m_placing = false;
     }
 
-    void finish()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        m_end.stop();
-        m_look.stop();
-        m_window.removeEventFilter(this);
-        if (m_handle != nullptr)
-            m_handle->removeEventFilter(this);
-    }
-
-    QWidget& m_window;
-    QPointer<QWindow> m_handle;
-    OuterPlacement m_outer;
-    FrameEdge m_edge;
     QMargins m_frame;
-    QRect m_asked;
     QRect m_outerAsked;
     int m_placings = 0;
-    QTimer m_end;
-    QTimer m_look;
     QElapsedTimer m_steady;
     bool m_placing = false;
     bool m_moved = false;
-    bool m_checkPending = false;
-    bool m_done = false;
 };
-
-void WindowState::Home::Destroy::operator()(FramePlacement* placement) const
-{
-    delete placement;
-}
-
-QMargins frameMargins(const QWidget& window, FrameEdge edge)
-{
-    return knownFrame(window, edge).value_or(QMargins());
-}
-
-QRect outerGeometry(const QWidget& window, FrameEdge edge)
-{
-    return window.geometry().marginsAdded(frameMargins(window, edge));
-}
 
 void placeOuter(WindowState& state, OuterPlacement outer, const QMargins& guess, FrameEdge edge)
 {
     QWidget& window = state.window();
-    auto& placement = state.home().placement;
-    placement.reset();
+    state.home().placement.reset();
     // The native window is made now, if it is not yet, so that its frame is known.
     window.winId();
-    placement.reset(new FramePlacement(window, std::move(outer), edge));
+    auto* placement = new FramePlacement(window, std::move(outer), edge);
+    state.home().placement.reset(placement);
     placement->start(knownFrame(window, edge).value_or(guess));
 }
 
@@ -314,40 +237,6 @@ void askForFrame(QWidget& window)
 {
     // Qt knows the frame once the native window exists, which it makes here.
     window.winId();
-}
-
-bool beingPlaced(const WindowState& state)
-{
-    const auto& placement = state.home().placement;
-    return placement != nullptr && !placement->done();
-}
-
-void centreOnScreen(WindowState& state)
-{
-    QWidget& window = state.window();
-    placeOuter(state, [&window](const QMargins& frame) {
-        const QSize outer = window.size() + frameSize(frame);
-        const QScreen* screen = window.screen();
-        return screen != nullptr ? centredOn(outer, screen->availableGeometry())
-                                 : QRect(window.pos(), outer);
-    });
-}
-
-void centreOnWindow(WindowState& state, const QWidget& owner)
-{
-    QWidget& window = state.window();
-    const QPointer<const QWidget> ownerWindow(&owner);
-    placeOuter(
-        state,
-        [&window, ownerWindow](const QMargins& frame) {
-            const QSize size = window.size() + frameSize(frame);
-            if (ownerWindow == nullptr)
-                return QRect(window.pos(), size);
-            const QRect outer = centredOn(size, outerGeometry(*ownerWindow));
-            const QScreen* screen = ownerWindow->screen();
-            return screen != nullptr ? keptInside(outer, screen->availableGeometry()) : outer;
-        },
-        frameMargins(owner));
 }
 
 } // namespace zirazez::desktop

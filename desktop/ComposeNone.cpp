@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The compose tables on Windows (desktop/Compose.h): none. The keyboard layout composes dead
-// keys itself, before the program gets the character, in every control alike.
+// The compose tables of desktop/Compose.h where the program has none: on Windows, whose keyboard
+// layout composes dead keys itself, before the program gets the character, in every control
+// alike; and in a Linux build without libxkbcommon, whose formula box leaves dead keys and
+// Compose sequences out. No table is ever made, so a control's composer passes every key on.
 #include "desktop/Compose.h"
+
+#include <utility>
 
 namespace zirazez::desktop {
 
