@@ -116,7 +116,10 @@ units() {
 #
 # The features left out are those Zirazez does without, and those that do not build from the
 # dfsg tarball for mingw (tabletevent: the tarball has no src/3rdparty/wintab; directwrite3
-# with direct2d off, on 6.4). Qt's Test module is kept, since the project asks for it.
+# with direct2d off, on 6.4). directwrite3 builds on 6.8 and is left out there too: with it, Qt
+# takes DirectWrite's font database, whose system collection Wine makes by reading every font
+# file at each start (bench/README.md, "Under Wine: the 12-point bold and the font database").
+# Qt's Test module is kept, since the project asks for it.
 qt_windows() {
     local version host_qt compiler headers options key cache prefix src
     version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null) ||

@@ -53,7 +53,8 @@ private slots:
     void init()
     {
         if (!zirazez::desktop::builtWithXkbcommon())
-            QSKIP("built without libxkbcommon: nothing composes");
+            QSKIP("built without libxkbcommon (a plain build, or one for Windows, where the system "
+                  "composes): no table of ours composes");
         m_table = ComposeTable::fromText(Table);
         QVERIFY(m_table != nullptr);
     }

@@ -158,7 +158,8 @@ private slots:
         QFETCH(QString, formula);
         QFETCH(QString, result);
         if (!zirazez::desktop::builtWithXkbcommon())
-            QSKIP("built without libxkbcommon: the formula box composes nothing");
+            QSKIP("built without libxkbcommon (a plain build, or one for Windows, where the system "
+                  "composes): the formula box composes nothing of its own");
 
         for (const QString& key : keys) {
             if (key == QLatin1String("<click MS>")) {

@@ -188,8 +188,9 @@ private slots:
     void skipsTaskBar()
     {
         if (!x11::builtWithXcb())
-            QSKIP("built without xcb, which sets no X11 window state: the window keeps its "
-                  "task-bar button");
+            QSKIP(
+                "built without xcb (a plain build, or one for Windows): no X11 window state to set "
+                "(on Windows a hidden owner keeps the window off the task bar)");
         if (!x11::available())
             QSKIP("the task-bar hint is an X11 window state");
 

@@ -191,7 +191,8 @@ private slots:
     void transientForCalculator()
     {
         if (!x11::builtWithXcb())
-            QSKIP("built without xcb, so the X server cannot be asked");
+            QSKIP("built without xcb (a plain build, or one for Windows): there is no X server to "
+                  "ask");
         if (!x11::available())
             QSKIP("the window's X11 properties cannot be read here");
         FormMain& main = m_session->forms.show<FormMain>();

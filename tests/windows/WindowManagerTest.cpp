@@ -596,7 +596,7 @@ private:
 private slots:
     void windowManager()
     {
-        QSKIP("built without xcb, so the X server cannot be asked");
+        QSKIP("built without xcb (a plain build, or one for Windows): there is no X server to ask");
     }
 #endif
 };
