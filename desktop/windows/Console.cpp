@@ -1,25 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/Console.h"
 
+#include "desktop/windows/StandardHandles.h"
+
 #include <cstdio>
 
 #include <io.h>
 #include <windows.h>
 
 namespace zirazez::desktop {
-
-namespace {
-
-// Whether the standard handle leads somewhere: a window program started from a console gets
-// none, one whose output is redirected gets the file or the pipe.
-bool leadsSomewhere(DWORD which)
-{
-    const HANDLE handle = GetStdHandle(which);
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-           GetFileType(handle) != FILE_TYPE_UNKNOWN;
-}
-
-} // namespace
 
 void reachConsole()
 {

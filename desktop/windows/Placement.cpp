@@ -50,6 +50,16 @@ QMargins widths(const RECT& outer, const RECT& client, qreal ratio)
             pixels(outer.right - client.right), pixels(outer.bottom - client.bottom)};
 }
 
+// The window's outer and client rectangles as Windows has them now, both in screen
+// coordinates of device pixels; false where it has none.
+bool windowRects(HWND hwnd, RECT& outer, RECT& client)
+{
+    if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &client))
+        return false;
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return true;
+}
+
 } // namespace
 
 // The frame out to the edge, once the native window exists. The frame window is the window's
@@ -67,9 +77,8 @@ std::optional<QMargins> knownFrame(const QWidget& window, FrameEdge edge)
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
     RECT outer;
     RECT client;
-    if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &client))
+    if (!windowRects(hwnd, outer, client))
         return std::nullopt;
-    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
     const qreal ratio = window.devicePixelRatioF();
     if (edge == FrameEdge::FrameWindow)
         return widths(outer, client, ratio);
@@ -95,9 +104,8 @@ void setClientRect(const QWidget& window, const QRect& client)
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
     RECT outer;
     RECT inner;
-    if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &inner))
+    if (!windowRects(hwnd, outer, inner))
         return;
-    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&inner), 2);
     const qreal ratio = window.devicePixelRatioF();
     const auto device = [ratio](int pixels) { return int(std::lround(pixels * ratio)); };
     const RECT wanted{device(client.left()), device(client.top()),

@@ -10,6 +10,7 @@
 
 #include "desktop/Console.h"
 #include "desktop/VersionInfo.h"
+#include "desktop/windows/StandardHandles.h"
 
 #include <QString>
 
@@ -24,14 +25,6 @@ namespace {
 constexpr std::string_view QtOptionsHelp =
     "Qt's options are taken as well, among them:\n"
     "  -style NAME            the widgets' style, such as Fusion or Windows\n";
-
-// Whether the standard handle leads somewhere: a console, a file or a pipe.
-bool leadsSomewhere(DWORD which)
-{
-    const HANDLE handle = GetStdHandle(which);
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-           GetFileType(handle) != FILE_TYPE_UNKNOWN;
-}
 
 } // namespace
 
