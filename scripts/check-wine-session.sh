@@ -96,9 +96,9 @@ if [ "${1:-}" = --session ]; then
     export LC_ALL=C.UTF-8
 
     if [ "$kind" = windows ]; then
-        # No Mono or Gecko installer is asked for: the program needs neither.
+        # No Mono or Gecko installer is asked for, then or later: the program needs neither.
         export WINEPREFIX=$work/wine WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES='mscoree,mshtml='
-        wine wineboot --init >"$work/wineboot.log" 2>&1 || fail "Wine could not make its prefix"
+        wine_boot "$work/wineboot.log"
         wineserver -w
         # Wine's virtual desktop for every program of the prefix, as `explorer /desktop` gives
         # one program.

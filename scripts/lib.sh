@@ -306,6 +306,14 @@ numlock_on() {
     xset q | grep -q 'Num Lock: *on' || fail "NumLock does not switch on"
 }
 
+# Makes the Wine prefix that WINEPREFIX names, Wine's messages in the file LOG. Wine's offers
+# to install its .NET and HTML engines are turned down: no program here needs them.
+#   wine_boot LOG
+wine_boot() {
+    WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 wine wineboot --init >"$1" 2>&1 ||
+        fail "Wine could not make its prefix"
+}
+
 # Inside a session: what its input method and the program said, from their logs in the
 # folder (im.log, program.log), for a failure's message.
 session_logs() {

@@ -190,13 +190,11 @@ package() {
 
 # --- The checks under Wine.
 
-# A Wine prefix of its own in FOLDER/wine, made before anything runs in it. Wine's offers to
-# install its .NET and HTML engines are turned down: no program here needs them.
+# A Wine prefix of its own in FOLDER/wine, made before anything runs in it.
 new_prefix() {
     mkdir -p "$1"
     export WINEPREFIX=$1/wine WINEDEBUG=-all
-    WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 wine wineboot --init >"$1/wineboot.log" 2>&1 ||
-        fail "Wine could not make its prefix"
+    wine_boot "$1/wineboot.log"
 }
 
 # Runs the program EXE from its folder under Wine, waits for its window, checks that it has

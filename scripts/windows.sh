@@ -300,7 +300,7 @@ wine_environment() {
 # are then those the program asks for, and the frame Windows reports is the one on the screen,
 # where an X11 window manager's frame would differ from it.
 make_wine_prefix() {
-    logged "$work/wineboot.log" wine wineboot --init || fail "Wine could not make its prefix"
+    wine_boot "$work/wineboot.log"
     logged "$work/wineboot.log" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated \
         /d N /f || fail "Wine's registry took no Decorated=N"
     wineserver -w
